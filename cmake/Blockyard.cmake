@@ -1,0 +1,36 @@
+# Shared build settings for our own targets.
+
+function(blockyard_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  if(BLOCKYARD_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+if(BLOCKYARD_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# blockyard_engine_module(<name> [DEPS <targets>...])
+# Builds every .cpp under the calling folder into the static library engine_<name> and adds it
+# to the `engine` umbrella target (linked whole, see the top-level CMakeLists.txt).
+function(blockyard_engine_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(engine_${name} STATIC ${_src})
+  target_include_directories(engine_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(engine_${name} PUBLIC ${ARG_DEPS})
+  blockyard_warnings(engine_${name})
+  target_link_libraries(engine INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,engine_${name}>")
+endfunction()
+
+# blockyard_test(<name> SOURCES <files>... [LIBS <targets>...])
+function(blockyard_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} blockyard_testsupport GTest::gtest_main GTest::gmock)
+  blockyard_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                       PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+endfunction()

@@ -1,0 +1,43 @@
+#pragma once
+// Finding objects across every loaded scene (prefab assets are never found).
+
+#include "engine/core/GameObject.hpp"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Visits every object of every loaded scene, depth-first in hierarchy order. The visitor must
+// not destroy or re-parent objects (collect first, then act).
+void ForEachSceneObject(const std::function<void(GameObject&)>& visit);
+
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    T* found = nullptr;
+    ForEachSceneObject([&](GameObject& go) {
+        if (found || (!includeInactive && !go.activeInHierarchy())) return;
+        if constexpr (std::is_same_v<T, GameObject>) found = &go;
+        else found = go.GetComponent<T>();
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    ForEachSceneObject([&](GameObject& go) {
+        if (!includeInactive && !go.activeInHierarchy()) return;
+        for (T* c : go.GetComponents<T>()) out.push_back(c);
+    });
+    return out;
+}
+
+// Active objects only.
+GameObject* FindWithTag(const std::string& tag);
+std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+// An active object by name, or by a "Parent/Child" path from a root.
+GameObject* Find(const std::string& nameOrPath);
+
+} // namespace engine

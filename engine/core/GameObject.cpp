@@ -1,0 +1,177 @@
+#include "engine/core/GameObject.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/MonoBehaviour.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/scene/Project.hpp"
+#include "engine/scene/Registry.hpp"
+#include "engine/scene/SceneManagerState.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+// ---- Component ----
+
+Component::~Component() {
+    if (m_isLive)
+        if (Engine* e = Engine::TryGet()) e->ForgetComponent(*this);
+}
+
+const std::string& Component::name() const { return m_gameObject->name(); }
+const std::string& Component::tag() const { return m_gameObject->tag(); }
+bool Component::CompareTag(const std::string& t) const { return m_gameObject->CompareTag(t); }
+
+void Component::SetEnabled(bool value) {
+    if (m_enabled == value) return;
+    m_enabled = value;
+    if (!m_gameObject->activeInHierarchy() || IsDestroying()) return;
+    Engine& e = Engine::Get();
+    if (value && !m_isLive) {
+        if (!m_awoken) {
+            m_awoken = true;
+            Awake();
+        }
+        if (m_enabled && !m_isLive) e.ComponentBecameLive(*this);
+    } else if (!value && m_isLive) {
+        e.ComponentBecameDead(*this);
+    }
+}
+
+// ---- GameObject ----
+
+GameObject::GameObject(std::string name) : m_name(std::move(name)) {
+    AddComponent<Transform>();
+}
+
+GameObject::~GameObject() {
+    // Children first, then own components (Transform last), releasing their handles.
+    m_children.clear();
+    while (!m_components.empty()) m_components.pop_back();
+}
+
+GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
+    Engine& e = Engine::Get();
+    std::unique_ptr<GameObject> go(new GameObject(name));
+    GameObject* raw = go.get();
+    SceneData* scene = parent && parent->m_scene ? parent->m_scene : e.scenes().EnsureActive();
+    if (parent) {
+        raw->m_parent = parent;
+        parent->m_children.push_back(std::move(go));
+        raw->AttachToScene(parent->m_scene);
+        raw->RecomputeActive(parent->activeInHierarchy());
+    } else {
+        scene->AddRoot(std::move(go));
+        raw->AttachToScene(scene);
+        raw->RecomputeActive(true);
+    }
+    return raw;
+}
+
+void GameObject::SetTag(const std::string& tag) {
+    if (Engine* e = Engine::TryGet(); e && !e->project().IsKnownTag(tag))
+        Log::Warning("Tag \"" + tag + "\" is not defined in project.json (object \"" + m_name + "\")");
+    m_tag = tag;
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::Error("Layer " + std::to_string(layer) + " is out of range 0..31 (object \"" + m_name + "\")");
+        return;
+    }
+    m_layer = layer;
+}
+
+void GameObject::SetActive(bool value) {
+    if (m_activeSelf == value) return;
+    m_activeSelf = value;
+    if (m_destroying) return;
+    RecomputeActive(m_parent ? m_parent->m_activeInHierarchy : true);
+}
+
+void GameObject::AttachToScene(SceneData* scene) {
+    m_scene = scene;
+    for (auto& ch : m_children) ch->AttachToScene(scene);
+}
+
+void GameObject::RecomputeActive(bool parentActive) {
+    const bool now = m_activeSelf && parentActive && m_scene && !m_dormant && !m_destroying;
+    if (now == m_activeInHierarchy) return;
+    m_activeInHierarchy = now;
+    Engine& e = Engine::Get();
+
+    // Snapshot: callbacks may add, remove or destroy components and children.
+    std::vector<Ref<Component>> comps;
+    comps.reserve(m_components.size());
+    for (auto& c : m_components) comps.emplace_back(c.get());
+    std::vector<Ref<GameObject>> kids;
+    kids.reserve(m_children.size());
+    for (auto& ch : m_children) kids.emplace_back(ch.get());
+
+    if (now) {
+        for (auto& r : comps) {
+            Component* c = r.get();
+            if (!c || c->IsDestroying() || !m_activeInHierarchy) continue;
+            if (!c->m_awoken) {
+                c->m_awoken = true;
+                c->Awake();
+            }
+            if (c && r && c->m_enabled && !c->m_isLive && m_activeInHierarchy) e.ComponentBecameLive(*c);
+        }
+    } else {
+        for (auto& r : comps) {
+            Component* c = r.get();
+            if (!c) continue;
+            if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) e.StopCoroutinesOf(mb);
+            if (c->m_isLive) e.ComponentBecameDead(*c);
+        }
+    }
+    for (auto& k : kids)
+        if (GameObject* ch = k.get(); ch && ch->m_parent == this) ch->RecomputeActive(m_activeInHierarchy);
+}
+
+Component* GameObject::AddComponentRaw(std::unique_ptr<Component> c, uint32_t callbacks,
+                                       const TypeInfo* type) {
+    Component* raw = c.get();
+    raw->m_gameObject = this;
+    raw->m_callbacks = callbacks;
+    raw->m_typeInfo = type ? type : Registry::Get().Find(typeid(*raw));
+    if (!m_transform) m_transform = dynamic_cast<Transform*>(raw);
+    m_components.push_back(std::move(c));
+    if (m_activeInHierarchy) {
+        Ref<Component> r(raw);
+        raw->m_awoken = true;
+        raw->Awake();
+        if (r && raw->m_enabled && !raw->m_isLive && m_activeInHierarchy)
+            Engine::Get().ComponentBecameLive(*raw);
+    }
+    return raw;
+}
+
+void Destroy(Object* object, float delay) {
+    if (!object) return;
+    Engine& e = Engine::Get();
+    e.QueueDestroy(object, e.timeExact() + std::max(0.f, delay));
+}
+
+void DestroyImmediate(Object* object) {
+    if (!object) return;
+    Engine::Get().DestroyNow(object);
+}
+
+void DontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    if (go->parent()) {
+        Log::Warning("DontDestroyOnLoad only works for root objects (\"" + go->name() + "\")");
+        return;
+    }
+    auto& st = Engine::Get().scenes();
+    if (!go->scene() || go->scene() == st.dontDestroyOnLoad.get()) return;
+    auto owned = go->scene()->TakeRoot(go);
+    if (!owned) return;
+    st.dontDestroyOnLoad->AddRoot(std::move(owned));
+    go->AttachToScene(st.dontDestroyOnLoad.get());
+}
+
+} // namespace engine

@@ -1,0 +1,226 @@
+#include "engine/core/Transform.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/scene/SceneManagerState.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+Transform* Transform::parent() const {
+    GameObject* p = gameObject()->parent();
+    return p ? p->transform() : nullptr;
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (Transform* p = t->parent()) t = p;
+    return const_cast<Transform*>(t);
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+    Matrix4x4 local = glm::translate(Matrix4x4(1), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                      glm::scale(Matrix4x4(1), m_localScale);
+    if (Transform* p = parent()) return p->localToWorldMatrix() * local;
+    return local;
+}
+
+Vector3 Transform::position() const {
+    if (Transform* p = parent()) return p->TransformPoint(m_localPosition);
+    return m_localPosition;
+}
+
+void Transform::SetPosition(const Vector3& world) {
+    if (Transform* p = parent()) SetLocalPosition(p->InverseTransformPoint(world));
+    else SetLocalPosition(world);
+}
+
+Quaternion Transform::rotation() const {
+    if (Transform* p = parent()) return glm::normalize(p->rotation() * m_localRotation);
+    return m_localRotation;
+}
+
+void Transform::SetRotation(const Quaternion& world) {
+    if (Transform* p = parent()) SetLocalRotation(glm::inverse(p->rotation()) * world);
+    else SetLocalRotation(world);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vector3 Transform::lossyScale() const {
+    if (Transform* p = parent()) return p->lossyScale() * m_localScale;
+    return m_localScale;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+    return Vector3(localToWorldMatrix() * Vector4(local, 1.f));
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+    return Vector3(glm::inverse(localToWorldMatrix()) * Vector4(world, 1.f));
+}
+
+void Transform::Rotate(const Vector3& euler) { SetLocalRotation(m_localRotation * QuatFromEuler(euler)); }
+
+void Transform::Rotate(const Vector3& axis, float degrees) {
+    SetLocalRotation(m_localRotation * QuatAngleAxis(degrees, axis));
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
+    Quaternion q = QuatAngleAxis(degrees, axis);
+    SetPosition(point + q * (position() - point));
+    SetRotation(q * rotation());
+}
+
+void Transform::Translate(const Vector3& delta, bool selfSpace) {
+    SetPosition(position() + (selfSpace ? rotation() * delta : delta));
+}
+
+void Transform::LookAt(const Vector3& worldPoint, const Vector3& up) {
+    Vector3 dir = worldPoint - position();
+    if (glm::length(dir) < 1e-6f) return;
+    SetRotation(QuatLookRotation(dir, up));
+}
+
+int Transform::childCount() const { return static_cast<int>(gameObject()->children().size()); }
+
+Transform* Transform::GetChild(int index) const {
+    const auto& ch = gameObject()->children();
+    if (index < 0 || index >= static_cast<int>(ch.size())) return nullptr;
+    return ch[index]->transform();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (auto& ch : cur->gameObject()->children())
+            if (ch->name() == part && !ch->IsDestroying()) {
+                next = ch->transform();
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(cur);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t == other) return true;
+    return false;
+}
+
+static std::vector<std::unique_ptr<GameObject>>* SiblingList(GameObject* go) {
+    if (go->parent()) return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&go->parent()->children());
+    if (go->scene()) return &go->scene()->roots;
+    return nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+    auto* list = SiblingList(gameObject());
+    if (!list) return 0;
+    for (size_t i = 0; i < list->size(); ++i)
+        if ((*list)[i].get() == gameObject()) return static_cast<int>(i);
+    return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto* list = SiblingList(gameObject());
+    if (!list) return;
+    int cur = GetSiblingIndex();
+    index = std::clamp(index, 0, static_cast<int>(list->size()) - 1);
+    if (cur == index) return;
+    auto owned = std::move((*list)[cur]);
+    list->erase(list->begin() + cur);
+    list->insert(list->begin() + index, std::move(owned));
+}
+
+void Transform::SetAsLastSibling() {
+    auto* list = SiblingList(gameObject());
+    if (list) SetSiblingIndex(static_cast<int>(list->size()) - 1);
+}
+
+static void NotifyParentChanged(GameObject* go) {
+    std::vector<Ref<Component>> comps;
+    for (auto& c : go->components()) comps.emplace_back(c.get());
+    std::vector<Ref<GameObject>> kids;
+    for (auto& ch : go->children()) kids.emplace_back(ch.get());
+    for (auto& c : comps)
+        if (c) c->OnTransformParentChanged();
+    for (auto& k : kids)
+        if (k) NotifyParentChanged(k.get());
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    GameObject* go = gameObject();
+    GameObject* newGo = newParent ? newParent->gameObject() : nullptr;
+    if (newGo == go->parent()) return;
+    if (newParent && newParent->IsChildOf(this)) {
+        Log::Error("SetParent: \"" + newGo->name() + "\" is inside \"" + go->name() +
+                   "\"; an object cannot become its own descendant");
+        return;
+    }
+    Engine& e = Engine::Get();
+    const Vector3 wp = position();
+    const Quaternion wr = rotation();
+    const Vector3 ws = lossyScale();
+
+    // Detach: take ownership from the old parent or the scene's roots.
+    std::unique_ptr<GameObject> owned;
+    if (GameObject* old = go->m_parent) {
+        auto& v = old->m_children;
+        for (auto it = v.begin(); it != v.end(); ++it)
+            if (it->get() == go) {
+                owned = std::move(*it);
+                v.erase(it);
+                break;
+            }
+    } else if (go->m_scene) {
+        owned = go->m_scene->TakeRoot(go);
+    }
+    if (!owned) {
+        Log::Error("SetParent: \"" + go->name() + "\" is not in a scene");
+        return;
+    }
+
+    if (newGo) {
+        go->m_parent = newGo;
+        newGo->m_children.push_back(std::move(owned));
+        if (newGo->m_scene != go->m_scene) go->AttachToScene(newGo->m_scene);
+    } else {
+        go->m_parent = nullptr;
+        SceneData* scene = go->m_scene ? go->m_scene : e.scenes().EnsureActive();
+        scene->AddRoot(std::move(owned));
+        go->AttachToScene(scene);
+    }
+
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vector3 ps = newParent ? newParent->lossyScale() : Vector3(1);
+        SetLocalScale(Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                              ps.z != 0 ? ws.z / ps.z : ws.z));
+    } else {
+        Touch();
+    }
+    go->RecomputeActive(newGo ? newGo->activeInHierarchy() : true);
+    NotifyParentChanged(go);
+}
+
+void Transform::DetachChildren() {
+    std::vector<Ref<Transform>> kids;
+    for (auto& ch : gameObject()->children()) kids.emplace_back(ch->transform());
+    for (auto& k : kids)
+        if (k) k->SetParent(nullptr, true);
+}
+
+} // namespace engine
