@@ -25,10 +25,21 @@ function(blockyard_engine_module name)
   target_link_libraries(engine INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,engine_${name}>")
 endfunction()
 
-# blockyard_test(<name> SOURCES <files>... [LIBS <targets>...])
+# blockyard_link_modules(<target> <module>...)
+# Links engine modules (core, physics, ...) whole, so their registered components are present.
+function(blockyard_link_modules target)
+  foreach(_m IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,engine_${_m}>")
+  endforeach()
+endfunction()
+
+# blockyard_test(<name> SOURCES <files>... [MODULES <engine modules>...] [LIBS <targets>...])
+# A GoogleTest program linked with only the engine modules it needs (core always), so that a
+# module being worked on does not stop the tests of the others from building.
 function(blockyard_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;MODULES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  blockyard_link_modules(${name} core ${ARG_MODULES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} blockyard_testsupport GTest::gtest_main GTest::gmock)
   blockyard_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST

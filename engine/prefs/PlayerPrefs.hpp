@@ -1,0 +1,58 @@
+#pragma once
+// The persistent key-value store, as game code sees it. Every Set is written through and
+// durable when it returns. Getters return the default (0, 0.0, "") when the key is absent or
+// holds another type. Main thread only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A store backend (SQLite file, or memory for tests).
+class PrefsStore {
+public:
+    enum class Kind { Int, Float, String };
+    struct Entry {
+        std::string key;
+        Kind kind;
+        long long i = 0;
+        double f = 0;
+        std::string s;
+    };
+    virtual ~PrefsStore() = default;
+    virtual bool Get(const std::string& key, Entry& out) const = 0;
+    virtual bool Set(const Entry& entry) = 0; // false when the write failed (logged)
+    virtual void Delete(const std::string& key) = 0;
+    virtual void DeleteAll() = 0;
+    virtual std::vector<Entry> All() const = 0;
+};
+
+// Opens (creating when absent) the SQLite store at `path`. A file that cannot be opened or
+// read as a store is moved aside as "<path>.broken-<timestamp>" and a fresh store is used;
+// the error is logged with both paths. Returns null only when no store can be made at all.
+std::unique_ptr<PrefsStore> OpenSqlitePrefs(const std::string& path);
+std::unique_ptr<PrefsStore> MakeMemoryPrefs();
+
+class PlayerPrefs {
+public:
+    // Installs the store used by the static calls (the app opens the data folder's file;
+    // tests use memory). Without one, a memory store is made on first use.
+    static void SetStore(std::unique_ptr<PrefsStore> store);
+    static PrefsStore& Store();
+    static void Close(); // closes the store (the next call makes a memory one)
+
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static void SetInt(const std::string& key, int value);
+    static float GetFloat(const std::string& key, float defaultValue = 0.f);
+    static void SetFloat(const std::string& key, float value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    // Kept for code written for the engine the game came from; writes are already durable.
+    static void Save() {}
+};
+
+} // namespace engine
