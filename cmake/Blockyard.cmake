@@ -7,6 +7,10 @@ function(blockyard_warnings target)
   endif()
 endfunction()
 
+# Engine and game libraries are shared: static registration of components must never be dropped
+# by the linker, and a library that is linked must stay linked.
+add_link_options(LINKER:--no-as-needed)
+
 if(BLOCKYARD_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
@@ -18,18 +22,30 @@ endif()
 function(blockyard_engine_module name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(engine_${name} STATIC ${_src})
+  if(NOT _src)
+    message(STATUS "engine module ${name}: no sources yet, skipped")
+    return()
+  endif()
+  add_library(engine_${name} SHARED ${_src})
   target_include_directories(engine_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(engine_${name} PUBLIC ${ARG_DEPS})
   blockyard_warnings(engine_${name})
-  target_link_libraries(engine INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,engine_${name}>")
+  target_link_libraries(engine INTERFACE engine_${name})
 endfunction()
 
-# blockyard_link_modules(<target> <module>...)
-# Links engine modules (core, physics, ...) whole, so their registered components are present.
+# blockyard_link_modules(<target> [PUBLIC|PRIVATE|INTERFACE] <module>...)
+# Links engine modules (core, physics, ...). Modules are shared libraries, so every component
+# they register with a static initialiser is present in whatever links them.
 function(blockyard_link_modules target)
-  foreach(_m IN LISTS ARGN)
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,engine_${_m}>")
+  set(_scope PRIVATE)
+  set(_mods ${ARGN})
+  list(GET _mods 0 _first)
+  if(_first MATCHES "^(PUBLIC|PRIVATE|INTERFACE)$")
+    set(_scope ${_first})
+    list(REMOVE_AT _mods 0)
+  endif()
+  foreach(_m IN LISTS _mods)
+    target_link_libraries(${target} ${_scope} engine_${_m})
   endforeach()
 endfunction()
 

@@ -92,7 +92,7 @@ public:
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
-    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+    friend bool operator==(const Ref& a, T* b) { return a.get() == b; }
 
 private:
     T* m_ptr = nullptr;

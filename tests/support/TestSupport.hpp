@@ -42,7 +42,7 @@ private:
 
 // A running engine over an asset root (the test-data tree by default).
 class EngineTest : public ::testing::Test {
-protected:
+public:
     explicit EngineTest(std::string assetRoot = BLOCKYARD_TEST_DATA_DIR) : m_assetRoot(std::move(assetRoot)) {}
     void SetUp() override;
     void TearDown() override;
