@@ -1,0 +1,179 @@
+#include "engine/graphics/Mesh.hpp"
+
+#include <array>
+
+namespace engine {
+
+Bounds Bounds::Transformed(const Matrix4x4& m) const {
+    const Vector3 c = Vector3(m * Vector4(center, 1.f));
+    Vector3 e(0);
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < 3; ++row) e[row] += std::fabs(m[col][row]) * extents[col];
+    return {c, e};
+}
+
+namespace {
+
+void FinishBounds(MeshData& d) {
+    Vector3 lo(1e30f), hi(-1e30f);
+    for (const auto& v : d.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    d.bounds = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+// Adds a grid quad (a, b, c, d clockwise seen from the front).
+void AddQuad(MeshData& d, uint32_t a, uint32_t b, uint32_t c, uint32_t e) {
+    d.indices.insert(d.indices.end(), {a, b, c, a, c, e});
+}
+
+MeshData MakeCube() {
+    MeshData d;
+    struct Face {
+        Vector3 n, u, v; // normal, right and up as seen from outside
+    };
+    const std::array<Face, 6> faces = {{
+        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  // front (faces a camera looking +Z)
+        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  // back
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   // right
+        {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, // left
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   // top
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}, // bottom
+    }};
+    for (const auto& f : faces) {
+        const uint32_t base = static_cast<uint32_t>(d.vertices.size());
+        const Vector3 c = f.n * 0.5f;
+        // bottom-left, top-left, top-right, bottom-right: clockwise seen from outside
+        d.vertices.push_back({c - f.u * 0.5f - f.v * 0.5f, f.n, {0, 0}});
+        d.vertices.push_back({c - f.u * 0.5f + f.v * 0.5f, f.n, {0, 1}});
+        d.vertices.push_back({c + f.u * 0.5f + f.v * 0.5f, f.n, {1, 1}});
+        d.vertices.push_back({c + f.u * 0.5f - f.v * 0.5f, f.n, {1, 0}});
+        AddQuad(d, base, base + 1, base + 2, base + 3);
+    }
+    return d;
+}
+
+// A surface of revolution around Y from a profile of (radius, height, normal-in-profile)
+// rows, bottom to top.
+struct ProfilePoint {
+    float r, y;
+    Vector2 n; // (outward, up)
+};
+
+void AddRevolution(MeshData& d, const std::vector<ProfilePoint>& profile, int segments) {
+    const uint32_t base = static_cast<uint32_t>(d.vertices.size());
+    const uint32_t ring = static_cast<uint32_t>(segments + 1);
+    for (size_t i = 0; i < profile.size(); ++i) {
+        const auto& p = profile[i];
+        for (int s = 0; s <= segments; ++s) {
+            const float a = 2.f * Mathf::PI * static_cast<float>(s) / static_cast<float>(segments);
+            const float cx = std::cos(a), sz = std::sin(a);
+            Vector3 n(cx * p.n.x, p.n.y, sz * p.n.x);
+            if (glm::length(n) > 0) n = glm::normalize(n);
+            d.vertices.push_back({{cx * p.r, p.y, sz * p.r},
+                                  n,
+                                  {static_cast<float>(s) / static_cast<float>(segments),
+                                   static_cast<float>(i) / static_cast<float>(profile.size() - 1)}});
+        }
+    }
+    for (uint32_t i = 0; i + 1 < profile.size(); ++i)
+        for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+            const uint32_t a = base + i * ring + s, b = a + ring;
+            // Angle grows counter-clockwise seen from above, so (a, b, b+1, a+1) is clockwise
+            // seen from outside.
+            AddQuad(d, a, b, b + 1, a + 1);
+        }
+}
+
+void AddCap(MeshData& d, float y, float r, bool up, int segments) {
+    const uint32_t centre = static_cast<uint32_t>(d.vertices.size());
+    const Vector3 n(0, up ? 1.f : -1.f, 0);
+    d.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
+    for (int s = 0; s <= segments; ++s) {
+        const float a = 2.f * Mathf::PI * static_cast<float>(s) / static_cast<float>(segments);
+        d.vertices.push_back({{std::cos(a) * r, y, std::sin(a) * r}, n,
+                              {0.5f + std::cos(a) * 0.5f, 0.5f + std::sin(a) * 0.5f}});
+    }
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+        const uint32_t a = centre + 1 + s, b = a + 1;
+        if (up) d.indices.insert(d.indices.end(), {centre, b, a});
+        else d.indices.insert(d.indices.end(), {centre, a, b});
+    }
+}
+
+MeshData MakeSphereLike(float radius, float halfLine, int segments, int rings) {
+    // A sphere split at its equator, the halves pushed apart by `halfLine` (0 for a sphere).
+    std::vector<ProfilePoint> profile;
+    for (int i = 0; i <= rings; ++i) {
+        const float t = -Mathf::PI / 2 + Mathf::PI * static_cast<float>(i) / static_cast<float>(rings);
+        const float r = std::cos(t) * radius, y = std::sin(t) * radius;
+        const Vector2 n(std::cos(t), std::sin(t));
+        const bool lower = i <= rings / 2;
+        if (halfLine > 0 && i == rings / 2) {
+            profile.push_back({r, y - halfLine, n});
+            profile.push_back({r, y + halfLine, n});
+            continue;
+        }
+        profile.push_back({r, y + (lower ? -halfLine : halfLine), n});
+    }
+    MeshData d;
+    AddRevolution(d, profile, segments);
+    return d;
+}
+
+MeshData MakeCylinder() {
+    MeshData d;
+    AddRevolution(d, {{0.5f, -1.f, {1, 0}}, {0.5f, 1.f, {1, 0}}}, 32);
+    AddCap(d, 1.f, 0.5f, true, 32);
+    AddCap(d, -1.f, 0.5f, false, 32);
+    return d;
+}
+
+MeshData MakeGrid(int cells, float size, bool xz) {
+    MeshData d;
+    for (int j = 0; j <= cells; ++j)
+        for (int i = 0; i <= cells; ++i) {
+            const float u = static_cast<float>(i) / static_cast<float>(cells);
+            const float v = static_cast<float>(j) / static_cast<float>(cells);
+            const float x = (u - 0.5f) * size, w = (v - 0.5f) * size;
+            if (xz) d.vertices.push_back({{x, 0, w}, {0, 1, 0}, {u, v}});
+            else d.vertices.push_back({{x, w, 0}, {0, 0, -1}, {u, v}});
+        }
+    const uint32_t row = static_cast<uint32_t>(cells + 1);
+    for (uint32_t j = 0; j < static_cast<uint32_t>(cells); ++j)
+        for (uint32_t i = 0; i < static_cast<uint32_t>(cells); ++i) {
+            const uint32_t a = j * row + i;
+            // bottom-left, top-left, top-right, bottom-right as seen from the front
+            AddQuad(d, a, a + row, a + row + 1, a + 1);
+        }
+    return d;
+}
+
+MeshData Generate(BuiltinMesh mesh) {
+    MeshData d;
+    switch (mesh) {
+    case BuiltinMesh::Cube: d = MakeCube(); break;
+    case BuiltinMesh::Sphere: d = MakeSphereLike(0.5f, 0.f, 32, 20); break;
+    case BuiltinMesh::Cylinder: d = MakeCylinder(); break;
+    case BuiltinMesh::Capsule: d = MakeSphereLike(0.5f, 0.5f, 32, 20); break;
+    case BuiltinMesh::Plane: d = MakeGrid(10, 10.f, true); break;
+    case BuiltinMesh::Quad: d = MakeGrid(1, 1.f, false); break;
+    }
+    FinishBounds(d);
+    return d;
+}
+
+} // namespace
+
+const MeshData& GetBuiltinMesh(BuiltinMesh mesh) {
+    static const std::array<MeshData, kBuiltinMeshCount> meshes = [] {
+        std::array<MeshData, kBuiltinMeshCount> all;
+        for (int i = 0; i < kBuiltinMeshCount; ++i) all[i] = Generate(static_cast<BuiltinMesh>(i));
+        return all;
+    }();
+    const auto i = static_cast<size_t>(mesh);
+    return meshes[i < meshes.size() ? i : 0];
+}
+
+} // namespace engine

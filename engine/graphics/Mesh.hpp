@@ -1,0 +1,47 @@
+#pragma once
+// The built-in meshes, generated on the CPU (the renderer uploads each one once).
+//
+// Sizes follow the engine the game was written for: a unit cube; a sphere of diameter 1; a
+// cylinder and a capsule 2 high and 1 across; a 10 x 10 plane on XZ facing up; a 1 x 1 quad
+// on XY facing -Z (toward a camera looking down +Z). Triangles wind clockwise seen from the
+// front, in the left-handed world (+X right, +Y up, +Z forward).
+
+#include "engine/core/Math.hpp"
+#include "engine/scene/Codecs.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+enum class BuiltinMesh { Cube, Sphere, Cylinder, Capsule, Plane, Quad };
+BY_ENUM_NAMES(BuiltinMesh, "Cube", "Sphere", "Cylinder", "Capsule", "Plane", "Quad")
+inline constexpr int kBuiltinMeshCount = 6;
+
+// An axis-aligned box.
+struct Bounds {
+    Vector3 center{0};
+    Vector3 extents{0}; // half the size
+    Vector3 min() const { return center - extents; }
+    Vector3 max() const { return center + extents; }
+    Vector3 size() const { return extents * 2.f; }
+    // The box around this one after a transform.
+    Bounds Transformed(const Matrix4x4& m) const;
+};
+
+struct MeshVertex {
+    Vector3 position;
+    Vector3 normal;
+    Vector2 uv;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices; // triangles
+    Bounds bounds;
+};
+
+// The mesh data of a built-in mesh; generated on first use and kept for the process.
+const MeshData& GetBuiltinMesh(BuiltinMesh mesh);
+
+} // namespace engine
