@@ -31,8 +31,19 @@ public:
 // Opens (creating when absent) the SQLite store at `path`. A file that cannot be opened or
 // read as a store is moved aside as "<path>.broken-<timestamp>" and a fresh store is used;
 // the error is logged with both paths. Returns null only when no store can be made at all.
+// A file written by a newer build (an unknown schema version) is set aside the same way, so
+// that this build never writes into it. A file that is only busy (locked by another running
+// copy of the game) is left alone and null is returned.
 std::unique_ptr<PrefsStore> OpenSqlitePrefs(const std::string& path);
+// A store that lives as long as the object; nothing reaches the disk.
 std::unique_ptr<PrefsStore> MakeMemoryPrefs();
+
+// The user's data folder: $XDG_DATA_HOME/blockyard, or ~/.local/share/blockyard when that
+// variable is unset, empty or relative. Created when missing (a failure is logged and the
+// path is returned anyway; opening the store there then reports it).
+std::string DefaultDataFolder();
+// `folder`/prefs.sqlite3, creating `folder` when missing.
+std::string PrefsPathIn(const std::string& folder);
 
 class PlayerPrefs {
 public:
