@@ -1,0 +1,75 @@
+// Running tweens allocate nothing per frame once their storage has grown. Counts every global
+// allocation made while the tween phase runs. Under AddressSanitizer, which brings its own
+// allocator, the count is not taken.
+
+#include "TestSupport.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/tween/TweenSystem.hpp"
+#include "engine/tween/Tweens.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BLOCKYARD_COUNT_ALLOCATIONS 0
+#else
+#define BLOCKYARD_COUNT_ALLOCATIONS 1
+// The replacements pair malloc with free; GCC cannot see that and warns on every delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#endif
+
+using namespace engine;
+
+namespace {
+
+class TweenAllocationTest : public testing_support::EngineTest {};
+
+TEST_F(TweenAllocationTest, SteadyStateFramesDoNotAllocate) {
+    if (!BLOCKYARD_COUNT_ALLOCATIONS)
+        GTEST_SKIP() << "allocations are not counted here";
+    std::vector<float> values(100);
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 100; ++i) {
+        float* v = &values[i];
+        Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1, 100)
+            .SetLoops(-1, LoopType::Yoyo)
+            // Captures too big for std::function's inline buffer: a copy per step would show.
+            .OnUpdate([v, lo = 0.f, hi = 1.f, pad = v] { *v = std::clamp(*pad, lo, hi); });
+        objects.push_back(GameObject::Create("o"));
+        Tweens::DOScale(objects.back()->transform(), 2.f, 100).SetEase(Ease::OutBounce);
+    }
+    // Tweens that end and new ones in their slots: the second round reuses storage.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 20; ++i)
+            Tweens::Float(0, 1, 0.01f, [](float) {});
+        Frames(3);
+    }
+    TweenSystem& system = *TweenSystem::Current();
+    const long before = g_allocations.load();
+    for (int i = 0; i < 60; ++i)
+        system.Tweens(1 / 60.f);
+    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(Tweens::ActiveCount(), 200);
+}
+
+} // namespace
