@@ -45,6 +45,7 @@ Engine::~Engine() {
     m_coroutines->Clear();
     m_invokes.clear();
     m_assets->Clear();
+    m_pendingSystems.clear();
     m_systems.clear();
     m_systemByType.clear();
     m_scenes.reset();
@@ -64,7 +65,21 @@ std::string Engine::AssetPath(const std::string& relative) const {
 
 void Engine::AddSystemPtr(std::type_index t, std::unique_ptr<EngineSystem> s) {
     m_systemByType[t] = s.get();
+    // A system made while the frame walks the list (a first tween started in a trigger call)
+    // joins at the start of the next frame; it is usable at once through System<T>().
+    if (m_inFrame) {
+        m_pendingSystems.push_back(std::move(s));
+        return;
+    }
     m_systems.push_back(std::move(s));
+    std::stable_sort(m_systems.begin(), m_systems.end(),
+                     [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+}
+
+void Engine::MergePendingSystems() {
+    if (m_pendingSystems.empty()) return;
+    for (auto& s : m_pendingSystems) m_systems.push_back(std::move(s));
+    m_pendingSystems.clear();
     std::stable_sort(m_systems.begin(), m_systems.end(),
                      [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
 }

@@ -149,6 +149,8 @@ private:
     std::unique_ptr<Project> m_project;
     std::unordered_map<std::type_index, EngineSystem*> m_systemByType;
     std::vector<std::unique_ptr<EngineSystem>> m_systems; // sorted by Order()
+    std::vector<std::unique_ptr<EngineSystem>> m_pendingSystems; // made during a frame
+    void MergePendingSystems();
 };
 
 template <class T>

@@ -29,6 +29,7 @@ void Engine::Seconds(double seconds) {
 void Engine::Frame(double dt) {
     if (m_quit) return;
     s_current = this;
+    MergePendingSystems();
     m_inFrame = true;
     Application::isPlaying = true;
 

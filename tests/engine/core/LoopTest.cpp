@@ -163,3 +163,23 @@ TEST_F(LoopTest, LoadSceneInsideAFrameTakesEffectAtItsEnd) {
 }
 
 } // namespace
+
+namespace {
+struct LateSystem : engine::EngineSystem {
+    int steps = 0;
+    void FixedStep(float) override { ++steps; }
+};
+struct FirstSystem : engine::EngineSystem {
+    void FixedStep(float) override { Engine::Get().System<LateSystem>(); }
+};
+
+TEST_F(LoopTest, ASystemMadeDuringAPhaseJoinsNextFrame) {
+    engine->System<FirstSystem>();
+    Frames(2); // FirstSystem's step makes LateSystem while the list is being walked
+    auto* late = engine->FindSystem<LateSystem>();
+    ASSERT_NE(late, nullptr);
+    const int before = late->steps;
+    Frames(3);
+    EXPECT_GT(late->steps, before);
+}
+} // namespace
