@@ -1,0 +1,46 @@
+#pragma once
+// Text: a rich-text label. The renderer draws lines() run by run, in the label's font (a TTF
+// asset path), aligned in the RectTransform. Lines break at "\n"; wrapping long lines to the
+// rect's width needs the font's metrics and is the renderer's.
+
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RichText.hpp"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+BY_ENUM_NAMES(TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+              "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight")
+
+class Text : public Graphic {
+public:
+    Text() { color = Color(0.196f, 0.196f, 0.196f); }
+
+    float fontSize = 36.f;       // canvas units
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool richText = true;
+    float lineSpacing = 1.f;     // times the font's line height
+    std::string font;            // asset path of a TTF file; empty: the renderer's default
+
+    const std::string& text() const { return m_text; }
+    void SetText(std::string value) { m_text = std::move(value); }
+
+    // The text split into styled runs; re-parsed only when text, colour, size or richText
+    // changed since the last call.
+    const std::vector<TextLine>& lines() const;
+
+    static void Reflect(ClassBuilder<Text>& c);
+
+private:
+    std::string m_text;
+    mutable std::vector<TextLine> m_lines;
+    mutable std::string m_parsedText;
+    mutable Color m_parsedColor;
+    mutable float m_parsedSize = -1;
+    mutable bool m_parsedRich = true;
+};
+
+} // namespace engine
