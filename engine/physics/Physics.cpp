@@ -1,0 +1,187 @@
+#include "engine/physics/Physics.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/physics/detail/PhysicsWorld.hpp"
+#include "engine/scene/Project.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+using detail::FromBt;
+using detail::ToBt;
+
+namespace {
+
+// Ray lengths beyond this are cut: Bullet's ray AABB loses precision with huge values.
+constexpr float kMaxRayLength = 1e5f;
+
+struct QueryFilter {
+    int mask = -1;
+    bool triggers = true;
+    bool Accepts(const Collider& c) const {
+        if (c.isTrigger() && !triggers) return false;
+        return (mask & (1 << c.gameObject()->layer())) != 0;
+    }
+};
+
+QueryFilter MakeFilter(const PhysicsWorld& w, int mask, QueryTriggerInteraction q) {
+    QueryFilter f;
+    f.mask = mask;
+    f.triggers = q == QueryTriggerInteraction::Collide ||
+                 (q == QueryTriggerInteraction::UseGlobal && w.queriesHitTriggers);
+    return f;
+}
+
+RaycastHit MakeHit(Collider& c, const Vector3& point, const Vector3& normal, float distance) {
+    RaycastHit h;
+    h.point = point;
+    h.normal = normal;
+    h.distance = distance;
+    h.collider = &c;
+    Rigidbody* rb = c.attachedRigidbody();
+    h.rigidbody = rb;
+    h.transform = rb ? rb->transform() : c.transform();
+    return h;
+}
+
+// Collects the nearest accepted hit, or all of them. Filtering per collider happens on each
+// result, since one body object may hold colliders of several layers.
+struct RayCallback final : btCollisionWorld::RayResultCallback {
+    QueryFilter filter;
+    bool all = false;
+    Vector3 from{0}, dir{0};
+    float length = 0;
+    std::vector<RaycastHit> hits;
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = PhysicsWorld::ColliderOf(r.m_collisionObject, child);
+        if (!c || !filter.Accepts(*c)) return m_closestHitFraction;
+        btVector3 n = r.m_hitNormalLocal;
+        if (!normalInWorldSpace) n = r.m_collisionObject->getWorldTransform().getBasis() * n;
+        const float d = r.m_hitFraction * length;
+        RaycastHit h = MakeHit(*c, from + dir * d, Normalized(FromBt(n)), d);
+        if (all) {
+            hits.push_back(h);
+            return m_closestHitFraction;
+        }
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        hits.assign(1, h);
+        return r.m_hitFraction;
+    }
+};
+
+struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
+    QueryFilter filter;
+    const btCollisionObject* query = nullptr;
+    std::vector<Collider*> found;
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > 0) return 0;
+        const bool firstIsQuery = w0->getCollisionObject() == query;
+        const btCollisionObject* o = firstIsQuery ? w1->getCollisionObject() : w0->getCollisionObject();
+        Collider* c = PhysicsWorld::ColliderOf(o, firstIsQuery ? index1 : index0);
+        if (c && filter.Accepts(*c) && std::find(found.begin(), found.end(), c) == found.end())
+            found.push_back(c);
+        return 0;
+    }
+};
+
+std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose, int mask,
+                               QueryTriggerInteraction q) {
+    PhysicsWorld& w = PhysicsWorld::Get();
+    w.Sync();
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose);
+    OverlapCallback cb;
+    cb.filter = MakeFilter(w, mask, q);
+    cb.query = &probe;
+    w.bullet().contactTest(&probe, cb);
+    return std::move(cb.found);
+}
+
+bool Cast(const Vector3& origin, const Vector3& direction, float maxDistance, int mask,
+          QueryTriggerInteraction q, bool all, std::vector<RaycastHit>& out) {
+    const Vector3 dir = Normalized(direction);
+    if (dir == Vector3(0) || !(maxDistance > 0)) return false;
+    PhysicsWorld& w = PhysicsWorld::Get();
+    w.Sync();
+    RayCallback cb;
+    cb.filter = MakeFilter(w, mask, q);
+    cb.all = all;
+    cb.from = origin;
+    cb.dir = dir;
+    cb.length = std::min(maxDistance, kMaxRayLength);
+    w.bullet().rayTest(ToBt(origin), ToBt(origin + dir * cb.length), cb);
+    out = std::move(cb.hits);
+    return !out.empty();
+}
+
+} // namespace
+
+Vector3 Physics::gravity() { return PhysicsWorld::Get().gravity(); }
+void Physics::SetGravity(const Vector3& g) { PhysicsWorld::Get().SetGravity(g); }
+bool Physics::queriesHitTriggers() { return PhysicsWorld::Get().queriesHitTriggers; }
+void Physics::SetQueriesHitTriggers(bool value) { PhysicsWorld::Get().queriesHitTriggers = value; }
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                      float maxDistance, int layerMask, QueryTriggerInteraction q) {
+    std::vector<RaycastHit> hits;
+    if (!Cast(origin, direction, maxDistance, layerMask, q, false, hits)) return false;
+    hit = hits.front();
+    return true;
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                      int layerMask, QueryTriggerInteraction q) {
+    std::vector<RaycastHit> hits;
+    return Cast(origin, direction, maxDistance, layerMask, q, false, hits);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask,
+                                            QueryTriggerInteraction q) {
+    std::vector<RaycastHit> hits;
+    Cast(origin, direction, maxDistance, layerMask, q, true, hits);
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask,
+                                              QueryTriggerInteraction q) {
+    btSphereShape shape(std::max(std::abs(radius), 1e-5f));
+    return Overlap(shape, btTransform(btQuaternion::getIdentity(), ToBt(center)), layerMask, q);
+}
+
+std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                           const Quaternion& orientation, int layerMask,
+                                           QueryTriggerInteraction q) {
+    const Vector3 half = glm::max(glm::abs(halfExtents), Vector3(1e-5f));
+    btBoxShape shape(ToBt(half));
+    shape.setMargin(std::min(0.04f, 0.25f * std::min({half.x, half.y, half.z})));
+    return Overlap(shape, btTransform(ToBt(glm::normalize(orientation)), ToBt(center)), layerMask, q);
+}
+
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
+        Log::Error("IgnoreLayerCollision: layers must be 0..31, got " + std::to_string(layer1) +
+                   " and " + std::to_string(layer2));
+        return;
+    }
+    Engine::Get().project().SetLayersCollide(layer1, layer2, !ignore);
+    PhysicsWorld::Get().RefilterAll();
+}
+
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) return false;
+    return !Engine::Get().project().LayersCollide(layer1, layer2);
+}
+
+} // namespace engine

@@ -1,0 +1,210 @@
+// The contact half of the physics step: manifolds -> collider pairs -> enter/stay/exit events
+// -> calls on the components of both sides. Runs on the main thread after stepSimulation has
+// returned, never from inside Bullet.
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/physics/detail/PhysicsWorld.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// Contact points farther apart than this are not touching. Bullet keeps points a little
+// beyond contact (up to its breaking threshold); resting contacts hover around zero.
+constexpr float kSolidTouch = 0.01f;
+constexpr float kTriggerTouch = 0.001f;
+using detail::InstanceKey;
+} // namespace
+
+// Whether the side takes part in the simulation right now (a sleeping body or a static
+// collider does not). Pairs of two idle sides stay paired but report no stay.
+bool PhysicsWorld::IsAwake(const Collider& c) {
+    if (const Rigidbody* rb = c.m_state->owner) return rb->m_state->body->isActive();
+    return c.m_state->object && c.m_state->object->isActive();
+}
+
+// The velocity the side had when it came into contact: before this step's solver separated
+// the pair (a kinematic body's sweep velocity is only known after the step).
+Vector3 PhysicsWorld::VelocityOf(const Collider& c) {
+    const Rigidbody* rb = c.m_state->owner;
+    if (!rb) return Vector3(0);
+    if (rb->isKinematic()) return detail::FromBt(rb->m_state->body->getLinearVelocity());
+    return rb->m_state->velocityBefore;
+}
+
+void PhysicsWorld::CollectPairs() {
+    m_points.clear();
+    m_runs.clear();
+    const int n = m_dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
+        const int count = m->getNumContacts();
+        if (count == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        for (int p = 0; p < count; ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            Collider* c0 = ColliderOf(o0, pt.m_index0);
+            Collider* c1 = ColliderOf(o1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            const bool trigger = c0->isTrigger() || c1->isTrigger();
+            if (pt.getDistance() > (trigger ? kTriggerTouch : kSolidTouch)) continue;
+            // Pairs are keyed with the lower instance id first; the normal is stored as seen
+            // by that first collider (pointing from the second towards it).
+            const uint64_t k0 = InstanceKey(*c0), k1 = InstanceKey(*c1);
+            const bool swap = k1 < k0;
+            Collider* a = swap ? c1 : c0;
+            Collider* b = swap ? c0 : c1;
+            const PairKey key{swap ? k1 : k0, swap ? k0 : k1};
+            const Vector3 normalOnB = detail::FromBt(pt.m_normalWorldOnB); // points towards o0
+            ContactPoint cp;
+            cp.point = detail::FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            cp.normal = swap ? -normalOnB : normalOnB;
+            cp.separation = pt.getDistance();
+            cp.thisCollider = a;
+            cp.otherCollider = b;
+            const auto index = static_cast<uint32_t>(m_points.size());
+            m_points.push_back(cp);
+            if (!m_runs.empty() && m_runs.back().key == key &&
+                m_runs.back().first + m_runs.back().count == index)
+                ++m_runs.back().count;
+            else
+                m_runs.push_back({key, a, b, index, 1});
+        }
+    }
+    std::sort(m_runs.begin(), m_runs.end(),
+              [](const ContactRun& x, const ContactRun& y) { return x.key < y.key; });
+
+    // Unique current pairs, each with its range of runs.
+    m_currPairs.clear();
+    m_currRuns.clear();
+    for (size_t i = 0; i < m_runs.size();) {
+        size_t j = i + 1;
+        while (j < m_runs.size() && m_runs[j].key == m_runs[i].key) ++j;
+        const ContactRun& r = m_runs[i];
+        m_currPairs.push_back({r.key, Ref<Collider>(r.a), Ref<Collider>(r.b),
+                               r.a->isTrigger() || r.b->isTrigger()});
+        m_currRuns.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
+        i = j;
+    }
+
+    // Diff against the previous step (both lists sorted by key).
+    m_events.clear();
+    size_t p = 0, c = 0;
+    while (p < m_prevPairs.size() || c < m_currPairs.size()) {
+        if (c == m_currPairs.size() ||
+            (p < m_prevPairs.size() && m_prevPairs[p].key < m_currPairs[c].key)) {
+            const PairState& s = m_prevPairs[p++];
+            m_events.push_back({Phase::Exit, s.trigger, s.a, s.b, 0, 0});
+        } else if (p == m_prevPairs.size() || m_currPairs[c].key < m_prevPairs[p].key) {
+            const PairState& s = m_currPairs[c];
+            m_events.push_back({Phase::Enter, s.trigger, s.a, s.b, m_currRuns[c].first,
+                                m_currRuns[c].second});
+            ++c;
+        } else {
+            PairState& s = m_currPairs[c];
+            // A pair whose trigger flag flipped is a new pair of the other kind.
+            if (s.trigger != m_prevPairs[p].trigger) {
+                m_events.push_back({Phase::Exit, m_prevPairs[p].trigger, s.a, s.b, 0, 0});
+                m_events.push_back({Phase::Enter, s.trigger, s.a, s.b, m_currRuns[c].first,
+                                    m_currRuns[c].second});
+            } else if (IsAwake(*s.a) || IsAwake(*s.b)) {
+                m_events.push_back({Phase::Stay, s.trigger, s.a, s.b, m_currRuns[c].first,
+                                    m_currRuns[c].second});
+            }
+            ++p;
+            ++c;
+        }
+    }
+    m_prevPairs.swap(m_currPairs);
+}
+
+void PhysicsWorld::BuildCollision(Collision& out, Collider& self, Collider& other,
+                                  const PairEvent& ev, bool selfIsA,
+                                  std::vector<ContactPoint>& scratch) {
+    Rigidbody* otherBody = other.m_state->world ? other.m_state->owner : other.attachedRigidbody();
+    out.m_collider = &other;
+    out.m_rigidbody = otherBody;
+    out.m_gameObject = otherBody ? otherBody->gameObject() : other.gameObject();
+    out.m_relativeVelocity = VelocityOf(other) - VelocityOf(self);
+    if (ev.runBegin == ev.runEnd) {
+        out.m_contacts = {};
+        return;
+    }
+    if (selfIsA && ev.runEnd - ev.runBegin == 1) {
+        const ContactRun& r = m_runs[ev.runBegin];
+        out.m_contacts = std::span<const ContactPoint>(m_points.data() + r.first, r.count);
+        return;
+    }
+    scratch.clear();
+    for (uint32_t i = ev.runBegin; i < ev.runEnd; ++i) {
+        const ContactRun& r = m_runs[i];
+        for (uint32_t k = 0; k < r.count; ++k) {
+            ContactPoint cp = m_points[r.first + k];
+            if (!selfIsA) {
+                cp.normal = -cp.normal;
+                std::swap(cp.thisCollider, cp.otherCollider);
+            }
+            scratch.push_back(cp);
+        }
+    }
+    out.m_contacts = scratch;
+}
+
+void PhysicsWorld::Send(Collider& self, Collider& other, const Ref<Collider>& otherRef,
+                        Phase phase, Collision* collision) {
+    // The collider's own object, then the object of the body it rides on.
+    Rigidbody* body = self.m_state->world ? self.m_state->owner : self.attachedRigidbody();
+    Ref<GameObject> receivers[2] = {Ref<GameObject>(self.gameObject()), nullptr};
+    if (body && body->gameObject() != self.gameObject()) receivers[1] = body->gameObject();
+    for (const Ref<GameObject>& r : receivers) {
+        GameObject* go = r.get();
+        if (!go || !go->activeInHierarchy()) continue;
+        m_targets.clear();
+        for (const auto& comp : go->components()) m_targets.emplace_back(comp.get());
+        for (const Ref<Component>& t : m_targets) {
+            Component* comp = t.get();
+            if (!comp || !otherRef) continue;
+            if (collision) {
+                switch (phase) {
+                case Phase::Enter: comp->OnCollisionEnter(*collision); break;
+                case Phase::Stay: comp->OnCollisionStay(*collision); break;
+                case Phase::Exit: comp->OnCollisionExit(*collision); break;
+                }
+            } else {
+                switch (phase) {
+                case Phase::Enter: comp->OnTriggerEnter(other); break;
+                case Phase::Stay: comp->OnTriggerStay(other); break;
+                case Phase::Exit: comp->OnTriggerExit(other); break;
+                }
+            }
+        }
+    }
+}
+
+void PhysicsWorld::DispatchEvents() {
+    m_dispatching = true;
+    Collision col;
+    for (size_t i = 0; i < m_events.size(); ++i) {
+        const PairEvent ev = m_events[i];
+        Collider* a = ev.a.get();
+        Collider* b = ev.b.get();
+        if (!a || !b) continue;
+        if (ev.trigger) {
+            Send(*a, *b, ev.b, ev.phase, nullptr);
+            if (ev.a && ev.b) Send(*b, *a, ev.a, ev.phase, nullptr);
+        } else {
+            BuildCollision(col, *a, *b, ev, true, m_scratchA);
+            Send(*a, *b, ev.b, ev.phase, &col);
+            if (ev.a && ev.b) {
+                BuildCollision(col, *b, *a, ev, false, m_scratchB);
+                Send(*b, *a, ev.a, ev.phase, &col);
+            }
+        }
+    }
+    m_dispatching = false;
+}
+
+} // namespace engine

@@ -1,0 +1,503 @@
+#include "engine/physics/detail/PhysicsWorld.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/scene/Project.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace detail {
+
+uint64_t ChainVersion(const Transform* t) {
+    uint64_t v = 0;
+    for (; t; t = t->parent()) v += t->version() + 1;
+    return v;
+}
+
+BodyState::BodyState() : emptyShape(std::make_unique<btEmptyShape>()) {
+    btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, emptyShape.get(), btVector3(1, 1, 1));
+    info.m_linearDamping = 0; // drag is applied by the world, in the engine's own formula
+    info.m_angularDamping = 0;
+    body = std::make_unique<btRigidBody>(info);
+}
+
+BodyState::~BodyState() = default;
+
+} // namespace detail
+
+namespace {
+
+using detail::BodyState;
+using detail::ColliderState;
+using detail::FromBt;
+using detail::ToBt;
+
+
+
+// Replaces Bullet's group/mask test, which never pairs kinematic bodies with static objects.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        return PhysicsWorld::MayPair(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                     static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
+};
+
+btTransform PoseOf(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+Vector3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+
+bool SameScale(const Vector3& a, const Vector3& b) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), Vector3(1e-5f)));
+}
+
+} // namespace
+
+// Pairing rules:
+//   - two colliders with no body never pair (static against static);
+//   - colliders of one body never pair with each other;
+//   - the project's layer matrix must let the two layers collide;
+//   - a pair with a trigger needs a body on at least one side (kinematic counts);
+//   - two solids need a dynamic body on at least one side (kinematic against kinematic or
+//     static reports nothing).
+bool PhysicsWorld::MayPair(const btCollisionObject* a, const btCollisionObject* b) {
+    struct PairInfo {
+        const Rigidbody* owner = nullptr;
+        bool trigger = false;
+        bool dynamic = false;
+        int layer = 0;
+        bool known = false;
+    };
+    auto infoOf = [](const btCollisionObject* o) {
+        PairInfo i;
+        if (o->getUserIndex() == detail::kBodyObject) {
+            auto* rb = static_cast<const Rigidbody*>(o->getUserPointer());
+            i.owner = rb;
+            i.dynamic = !rb->isKinematic();
+            i.layer = rb->m_state->layer;
+            i.known = true;
+        } else if (o->getUserIndex() == detail::kColliderObject) {
+            auto* c = static_cast<const Collider*>(o->getUserPointer());
+            i.owner = c->m_state->owner;
+            i.trigger = c->isTrigger();
+            i.dynamic = i.owner && !i.owner->isKinematic();
+            i.layer = c->m_state->layer;
+            i.known = true;
+        }
+        return i;
+    };
+    const PairInfo ia = infoOf(a), ib = infoOf(b);
+    if (!ia.known || !ib.known) return true;
+    if (!ia.owner && !ib.owner) return false;
+    if (ia.owner == ib.owner) return false;
+    if (Engine* e = Engine::TryGet(); e && !e->project().LayersCollide(ia.layer, ib.layer))
+        return false;
+    if (ia.trigger || ib.trigger) return true;
+    return ia.dynamic || ib.dynamic;
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) {
+    if (o->getUserIndex() == detail::kColliderObject)
+        return static_cast<Collider*>(o->getUserPointer());
+    if (o->getUserIndex() != detail::kBodyObject) return nullptr;
+    const auto& solids = static_cast<Rigidbody*>(o->getUserPointer())->m_state->solids;
+    if (solids.size() == 1) return solids[0];
+    if (childIndex >= 0 && static_cast<size_t>(childIndex) < solids.size()) return solids[childIndex];
+    return nullptr;
+}
+
+PhysicsWorld::PhysicsWorld() {
+    m_config = std::make_unique<btDefaultCollisionConfiguration>();
+    m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
+    m_broadphase = std::make_unique<btDbvtBroadphase>();
+    m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
+                                                        m_solver.get(), m_config.get());
+    m_filter = std::make_unique<PairFilter>();
+    m_world->getPairCache()->setOverlapFilterCallback(m_filter.get());
+    m_world->setGravity(ToBt(m_gravity));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components may outlive the world (objects destroyed after the systems): unlink them all.
+    while (!m_colliders.empty()) RemoveCollider(*m_colliders.back());
+    while (!m_bodies.empty()) RemoveBody(*m_bodies.back());
+}
+
+void PhysicsWorld::SetGravity(const Vector3& g) {
+    m_gravity = g;
+    m_world->setGravity(ToBt(g));
+    for (Rigidbody* rb : m_bodies) rb->m_state->body->activate(true);
+}
+
+// ---- registration ----
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    ColliderState& st = *c.m_state;
+    if (st.world) return;
+    st.world = this;
+    st.listIndex = static_cast<int>(m_colliders.size());
+    m_colliders.push_back(&c);
+    MarkPending(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    ColliderState& st = *c.m_state;
+    if (st.world != this) return;
+    ForgetPairsOf(c);
+    Detach(c);
+    if (st.pending) {
+        std::erase(m_pending, &c);
+        st.pending = false;
+    }
+    Collider* last = m_colliders.back();
+    m_colliders[st.listIndex] = last;
+    last->m_state->listIndex = st.listIndex;
+    m_colliders.pop_back();
+    st.listIndex = -1;
+    st.world = nullptr;
+    st.object.reset();
+    st.shape.reset();
+}
+
+void PhysicsWorld::MarkPending(Collider& c) {
+    ColliderState& st = *c.m_state;
+    if (st.world != this || st.pending) return;
+    st.pending = true;
+    m_pending.push_back(&c);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+    BodyState& st = *rb.m_state;
+    if (st.world) return;
+    st.world = this;
+    st.listIndex = static_cast<int>(m_bodies.size());
+    m_bodies.push_back(&rb);
+    MarkDirty(rb);
+    // Colliders below this body that were static (or rode on a body further up) now ride on it.
+    for (Collider* c : rb.gameObject()->GetComponentsInChildren<Collider>())
+        if (c->m_state->world == this) MarkPending(*c);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+    BodyState& st = *rb.m_state;
+    if (st.world != this) return;
+    RemoveBodyFromBullet(rb);
+    // Its colliders fall back to the next body up, or become static.
+    for (Collider* c : st.attached) {
+        c->m_state->owner = nullptr;
+        MarkPending(*c);
+    }
+    st.attached.clear();
+    st.solids.clear();
+    if (st.dirty) {
+        std::erase(m_dirty, &rb);
+        st.dirty = false;
+    }
+    Rigidbody* last = m_bodies.back();
+    m_bodies[st.listIndex] = last;
+    last->m_state->listIndex = st.listIndex;
+    m_bodies.pop_back();
+    st.listIndex = -1;
+    st.world = nullptr;
+    st.body->setCollisionShape(st.emptyShape.get());
+    st.compound.reset();
+}
+
+void PhysicsWorld::MarkDirty(Rigidbody& rb) {
+    BodyState& st = *rb.m_state;
+    if (st.world != this || st.dirty) return;
+    st.dirty = true;
+    m_dirty.push_back(&rb);
+}
+
+void PhysicsWorld::ForgetPairsOf(const Collider& c) {
+    const uint64_t k = detail::InstanceKey(c);
+    std::erase_if(m_prevPairs, [k](const PairState& p) { return p.key.a == k || p.key.b == k; });
+}
+
+// ---- structure ----
+
+void PhysicsWorld::Sync() {
+    if (m_dispatching) {
+        // Inside a contact callback: poses are pushed before the next step.
+        return;
+    }
+    ResolveStructure();
+    PushPoses();
+    ResolveStructure(); // a scale change seen while pushing rebuilds the shape
+}
+
+void PhysicsWorld::ResolveStructure() {
+    // Assigning may mark more colliders (never the same one twice in one pass).
+    for (size_t i = 0; i < m_pending.size(); ++i) {
+        Collider* c = m_pending[i];
+        c->m_state->pending = false;
+        Assign(*c);
+    }
+    m_pending.clear();
+    for (size_t i = 0; i < m_dirty.size(); ++i) {
+        Rigidbody* rb = m_dirty[i];
+        rb->m_state->dirty = false;
+        RebuildBody(*rb);
+    }
+    m_dirty.clear();
+}
+
+void PhysicsWorld::Detach(Collider& c) {
+    ColliderState& st = *c.m_state;
+    if (st.owner) {
+        BodyState& bs = *st.owner->m_state;
+        // The body may use this collider's shape: take it out of Bullet before the shape goes.
+        RemoveBodyFromBullet(*st.owner);
+        std::erase(bs.attached, &c);
+        std::erase(bs.solids, &c);
+        MarkDirty(*st.owner);
+        st.owner = nullptr;
+    }
+    if (st.object && st.objectInWorld) {
+        m_world->removeCollisionObject(st.object.get());
+        st.objectInWorld = false;
+    }
+}
+
+void PhysicsWorld::Assign(Collider& c) {
+    ColliderState& st = *c.m_state;
+    Detach(c);
+    Rigidbody* owner = nullptr;
+    for (GameObject* g = c.gameObject(); g && !owner; g = g->parent())
+        if (auto* rb = g->GetComponent<Rigidbody>(); rb && rb->m_state->world == this) owner = rb;
+    st.scale = AbsScale(*c.transform());
+    st.layer = c.gameObject()->layer();
+    st.shape = c.CreateShape(st.scale);
+    st.owner = owner;
+    if (owner) {
+        owner->m_state->attached.push_back(&c);
+        if (!c.isTrigger()) {
+            st.object.reset();
+            MarkDirty(*owner);
+            return;
+        }
+    }
+    PlaceStandalone(c);
+}
+
+void PhysicsWorld::PlaceStandalone(Collider& c) {
+    ColliderState& st = *c.m_state;
+    if (!st.object) st.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *st.object;
+    o.setUserPointer(&c);
+    o.setUserIndex(detail::kColliderObject);
+    o.setCollisionShape(st.shape.get());
+    int flags = c.isTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+    if (st.owner) {
+        // A trigger riding on a body: moved by us every step, never asleep.
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        o.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+        o.forceActivationState(ISLAND_SLEEPING);
+    }
+    o.setCollisionFlags(flags);
+    const Transform& t = *c.transform();
+    o.setWorldTransform(PoseOf(t.TransformPoint(c.center()), t.rotation()));
+    o.setInterpolationWorldTransform(o.getWorldTransform());
+    st.chainVersion = detail::ChainVersion(&t);
+    AddObject(o, false);
+    st.objectInWorld = true;
+}
+
+void PhysicsWorld::AddObject(btCollisionObject& o, bool body) {
+    // Groups and masks let everything through; PairFilter decides.
+    const int all = btBroadphaseProxy::AllFilter;
+    if (body) m_world->addRigidBody(static_cast<btRigidBody*>(&o), btBroadphaseProxy::DefaultFilter, all);
+    else m_world->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, all);
+}
+
+void PhysicsWorld::RemoveBodyFromBullet(Rigidbody& rb) {
+    BodyState& st = *rb.m_state;
+    if (!st.inWorld) return;
+    m_world->removeRigidBody(st.body.get());
+    st.inWorld = false;
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody& rb) {
+    BodyState& st = *rb.m_state;
+    RemoveBodyFromBullet(rb);
+    const Transform& t = *rb.transform();
+    const Vector3 bpos = t.position();
+    const Quaternion brot = t.rotation();
+    const Quaternion inv = glm::inverse(brot);
+
+    st.solids.clear();
+    for (Collider* c : st.attached)
+        if (!c->isTrigger()) st.solids.push_back(c);
+
+    // Each solid's pose in the body's (object) frame.
+    struct Child {
+        Vector3 pos;
+        Quaternion rot;
+    };
+    std::vector<Child> children;
+    children.reserve(st.solids.size());
+    Vector3 weighted{0};
+    float total = 0;
+    for (Collider* c : st.solids) {
+        const Transform& ct = *c->transform();
+        Child ch{inv * (ct.TransformPoint(c->center()) - bpos), inv * ct.rotation()};
+        const float w = std::max(c->Volume(c->m_state->scale), 1e-9f);
+        weighted += ch.pos * w;
+        total += w;
+        children.push_back(ch);
+    }
+    st.com = rb.m_centerOfMassSet ? rb.m_centerOfMass : (total > 0 ? weighted / total : Vector3(0));
+
+    btCollisionShape* shape = st.emptyShape.get();
+    st.compound.reset();
+    if (children.size() == 1 && glm::length(children[0].pos - st.com) < 1e-6f &&
+        std::abs(children[0].rot.w) > 1.f - 1e-6f) {
+        shape = st.solids[0]->m_state->shape.get();
+    } else if (!children.empty()) {
+        st.compound = std::make_unique<btCompoundShape>(children.size() > 8);
+        for (size_t i = 0; i < children.size(); ++i)
+            st.compound->addChildShape(PoseOf(children[i].pos - st.com, children[i].rot),
+                                       st.solids[i]->m_state->shape.get());
+        shape = st.compound.get();
+    }
+    btRigidBody& b = *st.body;
+    b.setCollisionShape(shape);
+    b.setUserPointer(&rb);
+    b.setUserIndex(detail::kBodyObject);
+    st.layer = rb.gameObject()->layer();
+    rb.ApplySettings();
+    const btTransform pose = PoseOf(bpos + brot * st.com, brot);
+    b.setWorldTransform(pose);
+    b.setInterpolationWorldTransform(pose);
+    st.chainVersion = detail::ChainVersion(&t);
+    AddObject(b, true);
+    st.inWorld = true;
+    if (!rb.m_useGravity) b.setGravity(btVector3(0, 0, 0)); // addRigidBody sets world gravity
+}
+
+void PhysicsWorld::RefilterAll() {
+    for (Rigidbody* rb : m_bodies) {
+        BodyState& st = *rb->m_state;
+        if (!st.inWorld) continue;
+        m_world->removeRigidBody(st.body.get());
+        AddObject(*st.body, true);
+        if (!rb->m_useGravity) st.body->setGravity(btVector3(0, 0, 0));
+    }
+    for (Collider* c : m_colliders) {
+        ColliderState& st = *c->m_state;
+        if (!st.objectInWorld) continue;
+        m_world->removeCollisionObject(st.object.get());
+        AddObject(*st.object, false);
+    }
+}
+
+// ---- poses ----
+
+void PhysicsWorld::PushPoses() {
+    for (Rigidbody* rb : m_bodies) {
+        BodyState& st = *rb->m_state;
+        if (!st.inWorld) continue;
+        btRigidBody& b = *st.body;
+        const Transform& t = *rb->transform();
+        const bool move = st.moveHasPosition || st.moveHasRotation;
+        const uint64_t v = detail::ChainVersion(&t);
+        if (v != st.chainVersion || move) {
+            const Quaternion rot = st.moveHasRotation ? st.moveRotation : t.rotation();
+            const Vector3 pos = st.moveHasPosition ? st.movePosition : t.position();
+            const btTransform pose = PoseOf(pos + rot * st.com, rot);
+            b.setWorldTransform(pose);
+            // A kinematic body keeps its previous pose as the start of the sweep, so that
+            // the step derives its velocity and pushes what is in the way.
+            if (!rb->m_isKinematic) b.setInterpolationWorldTransform(pose);
+            b.activate(true);
+            m_world->updateSingleAabb(&b);
+            st.chainVersion = v;
+            if (!move)
+                for (Collider* c : st.solids)
+                    if (!SameScale(AbsScale(*c->transform()), c->m_state->scale)) MarkPending(*c);
+        }
+        if (const int layer = rb->gameObject()->layer(); layer != st.layer) {
+            st.layer = layer;
+            m_world->removeRigidBody(&b);
+            AddObject(b, true);
+            if (!rb->m_useGravity) b.setGravity(btVector3(0, 0, 0));
+        }
+    }
+    for (Collider* c : m_colliders) {
+        ColliderState& st = *c->m_state;
+        if (!st.objectInWorld) continue;
+        const Transform& t = *c->transform();
+        const uint64_t v = detail::ChainVersion(&t);
+        if (v != st.chainVersion) {
+            st.chainVersion = v;
+            st.object->setWorldTransform(PoseOf(t.TransformPoint(c->center()), t.rotation()));
+            m_world->updateSingleAabb(st.object.get());
+            if (!SameScale(AbsScale(t), st.scale)) MarkPending(*c);
+        }
+        if (const int layer = c->gameObject()->layer(); layer != st.layer) {
+            st.layer = layer;
+            m_world->removeCollisionObject(st.object.get());
+            AddObject(*st.object, false);
+        }
+    }
+}
+
+void PhysicsWorld::ApplyDrag(float dt) {
+    for (Rigidbody* rb : m_bodies) {
+        BodyState& st = *rb->m_state;
+        st.wasActive = st.inWorld && st.body->isActive();
+        btRigidBody& b = *st.body;
+        if (st.wasActive && !rb->m_isKinematic) {
+            if (rb->m_drag > 0)
+                b.setLinearVelocity(b.getLinearVelocity() * std::max(0.f, 1.f - rb->m_drag * dt));
+            if (rb->m_angularDrag > 0)
+                b.setAngularVelocity(b.getAngularVelocity() * std::max(0.f, 1.f - rb->m_angularDrag * dt));
+        }
+        st.velocityBefore = FromBt(b.getLinearVelocity());
+    }
+}
+
+void PhysicsWorld::PullPoses() {
+    for (Rigidbody* rb : m_bodies) {
+        BodyState& st = *rb->m_state;
+        const bool moved = st.moveHasPosition || st.moveHasRotation;
+        if (!st.inWorld) continue;
+        Transform& t = *rb->transform();
+        if (rb->m_isKinematic) {
+            if (!moved) continue;
+            if (st.moveHasPosition && st.moveHasRotation) t.SetPositionAndRotation(st.movePosition, st.moveRotation);
+            else if (st.moveHasPosition) t.SetPosition(st.movePosition);
+            else t.SetRotation(st.moveRotation);
+        } else {
+            if (!st.wasActive && !st.body->isActive() && !moved) continue;
+            const btTransform& pose = st.body->getWorldTransform();
+            const Quaternion rot = FromBt(pose.getRotation());
+            t.SetPositionAndRotation(FromBt(pose.getOrigin()) - rot * st.com, rot);
+        }
+        st.moveHasPosition = st.moveHasRotation = false;
+        st.chainVersion = detail::ChainVersion(&t);
+    }
+}
+
+// ---- the step ----
+
+void PhysicsWorld::FixedStep(float dt) {
+    if (dt <= 0) return;
+    ResolveStructure();
+    PushPoses();
+    ResolveStructure();
+    ApplyDrag(dt);
+    m_world->stepSimulation(dt, 1, dt);
+    ++m_stepCount;
+    PullPoses();
+    CollectPairs();
+    DispatchEvents();
+}
+
+} // namespace engine

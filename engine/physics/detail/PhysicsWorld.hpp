@@ -1,0 +1,204 @@
+#pragma once
+// Engine-internal: the dynamics world of the running game and the per-component state that
+// ties Rigidbody and Collider components to Bullet objects. Only the physics module's own
+// sources (and its tests and benchmarks) include this header.
+//
+// Ownership: every Bullet object is owned by the component it stands for (a Rigidbody owns its
+// btRigidBody and compound shape, a Collider its shape and, when it is static or a trigger,
+// its own btCollisionObject). The world only links them into Bullet's world while the
+// components are live, and unlinks them in OnBecameDead or the component's destructor.
+//
+// One physics step (FixedStep, after every FixedUpdate of the step):
+//   1. structure: colliders that became live or changed are assigned to their body (or made
+//      static) and bodies whose set of colliders changed rebuild their shape;
+//   2. poses set by game code (Transform::version() changed along the parent chain) are pushed
+//      into Bullet; kinematic bodies get a swept move, dynamic ones a teleport; drag;
+//   3. btDiscreteDynamicsWorld::stepSimulation(dt, 1, dt);
+//   4. poses of awake dynamic bodies are written back to their transforms;
+//   5. contact manifolds are turned into collider pairs, diffed with the previous step into
+//      enter/stay/exit events, and the events are dispatched (main thread, outside Bullet).
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Collision.hpp"
+#include "engine/physics/PhysicsTypes.hpp"
+#include "engine/physics/Rigidbody.hpp"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+namespace detail {
+
+inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+
+// btCollisionObject::getUserIndex() tells what its user pointer is.
+enum ObjectKind : int { kNoOwner = -1, kBodyObject = 1, kColliderObject = 2 };
+
+// Sum over a transform and its ancestors of (version + 1): changes whenever any of them is
+// edited or re-parented, since versions only grow.
+uint64_t ChainVersion(const Transform* t);
+
+// An object's identity as one sortable number (slot index, then generation).
+inline uint64_t InstanceKey(const Object& o) {
+    const ObjectId id = o.GetInstanceID();
+    return (uint64_t(id.index) << 32) | id.generation;
+}
+
+struct ColliderState {
+    PhysicsWorld* world = nullptr; // set while the collider is live
+    int listIndex = -1;
+    bool pending = false;          // waiting for (re)assignment in the next structure pass
+    Rigidbody* owner = nullptr;    // the body it rides on; null when static
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object; // own object: static colliders and triggers
+    bool objectInWorld = false;
+    uint64_t chainVersion = ~0ull; // of the pose last pushed into `object`
+    int layer = 0;
+    Vector3 scale{1};              // the absolute world scale the shape was built with
+};
+
+struct BodyState {
+    BodyState();
+    ~BodyState();
+    PhysicsWorld* world = nullptr; // set while the body is live
+    int listIndex = -1;
+    bool dirty = false;            // shape or settings must be rebuilt before the next step
+    std::unique_ptr<btEmptyShape> emptyShape;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    bool inWorld = false;
+    bool wasActive = false;            // awake before the current step
+    Vector3 velocityBefore{0};         // linear velocity before the current step's solver
+    std::vector<Collider*> attached;   // every live collider riding on this body
+    std::vector<Collider*> solids;     // the non-trigger ones, in child-shape order
+    Vector3 com{0};                    // centre of mass in use, object-local frame
+    uint64_t chainVersion = ~0ull;     // of the pose last pushed or pulled
+    int layer = 0;
+    bool moveHasPosition = false, moveHasRotation = false;
+    Vector3 movePosition{0};
+    Quaternion moveRotation{1, 0, 0, 0};
+};
+
+} // namespace detail
+
+class PhysicsWorld final : public EngineSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The running game's world (created on first use).
+    static PhysicsWorld& Get() { return Engine::Get().System<PhysicsWorld>(); }
+    static PhysicsWorld* Find() {
+        Engine* e = Engine::TryGet();
+        return e ? e->FindSystem<PhysicsWorld>() : nullptr;
+    }
+
+    void FixedStep(float dt) override;
+
+    Vector3 gravity() const { return m_gravity; }
+    void SetGravity(const Vector3& g);
+    bool queriesHitTriggers = true;
+
+    // Brings Bullet up to date with the scene (structure and poses set by game code); queries
+    // call it so that they see objects moved since the last step.
+    void Sync();
+    // Re-evaluates every pair filter (after the layer matrix changed).
+    void RefilterAll();
+
+    // Component registration (OnBecameLive / OnBecameDead / destructors).
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void MarkPending(Collider& c);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void MarkDirty(Rigidbody& rb);
+
+    // The collider a Bullet object (and, for a compound, its child index) stands for.
+    static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+    // Whether the broadphase may pair the two objects (see the rules in PhysicsWorld.cpp).
+    static bool MayPair(const btCollisionObject* a, const btCollisionObject* b);
+
+    btDiscreteDynamicsWorld& bullet() { return *m_world; }
+    uint64_t stepCount() const { return m_stepCount; }
+    size_t pairCount() const { return m_prevPairs.size(); }
+
+private:
+    enum class Phase : uint8_t { Enter, Stay, Exit };
+    struct PairKey {
+        uint64_t a = 0, b = 0;
+        friend auto operator<=>(const PairKey&, const PairKey&) = default;
+    };
+    struct ContactRun {
+        PairKey key;
+        Collider* a;
+        Collider* b;
+        uint32_t first, count; // into m_points
+    };
+    struct PairState {
+        PairKey key;
+        Ref<Collider> a, b;
+        bool trigger;
+    };
+    struct PairEvent {
+        Phase phase;
+        bool trigger;
+        Ref<Collider> a, b;
+        uint32_t runBegin, runEnd; // into m_runs; empty for exits
+    };
+
+    void ResolveStructure();
+    void Assign(Collider& c);
+    void Detach(Collider& c);
+    void RebuildBody(Rigidbody& rb);
+    void PlaceStandalone(Collider& c);
+    void AddObject(btCollisionObject& o, bool body);
+    void RemoveBodyFromBullet(Rigidbody& rb);
+    void PushPoses();
+    void ApplyDrag(float dt);
+    void PullPoses();
+    void CollectPairs();
+    void DispatchEvents();
+    void Send(Collider& self, Collider& other, const Ref<Collider>& otherRef, Phase phase,
+              Collision* collision);
+    void BuildCollision(Collision& out, Collider& self, Collider& other,
+                        const PairEvent& ev, bool selfIsA, std::vector<ContactPoint>& scratch);
+    void ForgetPairsOf(const Collider& c);
+    static bool IsAwake(const Collider& c);
+    static Vector3 VelocityOf(const Collider& c);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> m_config;
+    std::unique_ptr<btCollisionDispatcher> m_dispatcher;
+    std::unique_ptr<btDbvtBroadphase> m_broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> m_world;
+    std::unique_ptr<btOverlapFilterCallback> m_filter;
+    Vector3 m_gravity{0, -9.81f, 0};
+    uint64_t m_stepCount = 0;
+
+    std::vector<Rigidbody*> m_bodies;
+    std::vector<Collider*> m_colliders;
+    std::vector<Collider*> m_pending;
+    std::vector<Rigidbody*> m_dirty;
+
+    // Contact bookkeeping, reused from step to step so that a steady state allocates nothing.
+    std::vector<ContactPoint> m_points;
+    std::vector<ContactRun> m_runs;
+    std::vector<PairState> m_prevPairs, m_currPairs;
+    std::vector<std::pair<uint32_t, uint32_t>> m_currRuns; // run range of each current pair
+    std::vector<PairEvent> m_events;
+    std::vector<Ref<Component>> m_targets;
+    std::vector<ContactPoint> m_scratchA, m_scratchB;
+    bool m_dispatching = false;
+};
+
+} // namespace engine

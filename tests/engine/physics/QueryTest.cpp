@@ -1,0 +1,94 @@
+// Ray casts and overlap queries.
+
+#include "PhysicsFixture.hpp"
+
+#include <algorithm>
+
+namespace physics_test {
+namespace {
+
+std::vector<std::string> Names(const std::vector<Collider*>& cs) {
+    std::vector<std::string> out;
+    for (auto* c : cs) out.push_back(c->name());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(PhysicsTest, RaycastHonoursTheLayerMaskAndTriggerOption) {
+    const int blocks = 7;
+    StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10}, false, 6);
+    Rigidbody* crate = Crate("Crate", {0, 2, 0}, blocks);
+    crate->SetIsKinematic(true);
+    StaticBox("Mist", {0, 5, 0}, {2, 2, 2}, true);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -3, 0}, hit, 20.f, 1 << blocks));
+    EXPECT_EQ(hit.collider.get(), crate->GetComponent<BoxCollider>());
+    EXPECT_EQ(hit.rigidbody.get(), crate);
+    EXPECT_EQ(hit.transform.get(), crate->transform());
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1.f, 1e-4f);
+
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 20.f, 1 << 6));
+    EXPECT_EQ(hit.collider->name(), "Floor");
+    EXPECT_FALSE(hit.rigidbody);
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20.f, 1 << 3)) << "no collider on layer 3";
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 9.f, 1 << 6)) << "the floor is beyond reach";
+
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->name(), "Mist") << "triggers are hit by default";
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 20.f, Physics::kAllLayers,
+                                 QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->name(), "Crate");
+
+    const auto all = Physics::RaycastAll({0, 10, 0}, {0, -1, 0}, 20.f);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].collider->name(), "Mist");
+    EXPECT_EQ(all[1].collider->name(), "Crate");
+    EXPECT_EQ(all[2].collider->name(), "Floor");
+}
+
+TEST_F(PhysicsTest, QueriesSeeTransformsMovedSinceTheLastStep) {
+    GameObject* wall = StaticBox("Wall", {0, 0, 0}, {1, 1, 1});
+    Steps(1);
+    wall->transform()->SetPosition({5, 0, 0});
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.f));
+    EXPECT_TRUE(Physics::Raycast({5, 5, 0}, {0, -1, 0}, 10.f));
+    GameObject* late = StaticBox("Late", {-5, 0, 0}, {1, 1, 1});
+    EXPECT_EQ(Names(Physics::OverlapSphere({-5, 0, 0}, 0.1f)), std::vector<std::string>{"Late"})
+        << "a collider added this frame is found before any step";
+    (void)late;
+}
+
+TEST_F(PhysicsTest, OverlapQueriesFindExactlyTheCollidersInside) {
+    // A row of unit crates at x = 0, 2, 4, 6 (faces at x +- 0.5), a trigger and a capsule.
+    for (int i = 0; i < 4; ++i) Crate("C" + std::to_string(i), {2.f * i, 0, 0})->SetIsKinematic(true);
+    StaticBox("Zone", {2, 3, 0}, {1, 1, 1}, true);
+    auto* cap = Make("Pole", {0, 0, 4})->AddComponent<CapsuleCollider>();
+    cap->SetHeight(4);
+    cap->SetRadius(0.25f);
+    cap->SetDirection(0); // lying along x: spans x = -2..2 at z = 4
+
+    struct Case {
+        const char* what;
+        std::vector<Collider*> found;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"sphere reaching two crates", Physics::OverlapSphere({1, 0, 0}, 0.6f), {"C0", "C1"}},
+        {"sphere between crates", Physics::OverlapSphere({1, 0, 0}, 0.4f), {}},
+        {"sphere on the trigger", Physics::OverlapSphere({2, 3, 0}, 0.2f), {"Zone"}},
+        {"trigger ignored", Physics::OverlapSphere({2, 3, 0}, 0.2f, Physics::kAllLayers,
+                                                   QueryTriggerInteraction::Ignore), {}},
+        {"sphere on the capsule's end", Physics::OverlapSphere({2.1f, 0, 4}, 0.2f), {"Pole"}},
+        {"thin box across four crates", Physics::OverlapBox({3, 0, 0}, {2.6f, 0.1f, 0.1f}), {"C0", "C1", "C2", "C3"}},
+        {"box short of the last crate", Physics::OverlapBox({3, 0, 0}, {2.4f, 0.1f, 0.1f}), {"C1", "C2"}},
+        {"box turned to the z axis", Physics::OverlapBox({1.5f, 0, 2}, {2.2f, 0.1f, 0.1f}, QuatFromEuler({0, 90, 0})), {"C1", "Pole"}},
+        {"layer not in the mask", Physics::OverlapSphere({1, 0, 0}, 0.6f, 1 << 5), {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Names(c.found), c.expected) << c.what;
+}
+
+} // namespace
+} // namespace physics_test
