@@ -1,0 +1,105 @@
+#include "AppLoop.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/input/SdlInput.hpp"
+#include "engine/render/RenderSystem.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+namespace app {
+
+namespace {
+
+// Esc pauses the game (time stops, the frame keeps drawing with a notice); Esc again resumes.
+class Pause {
+public:
+    void Toggle(engine::RenderSystem& render) {
+        m_paused = !m_paused;
+        if (m_paused) {
+            m_savedScale = engine::Time::timeScale;
+            engine::Time::timeScale = 0.f;
+            render.SetStatusText("Paused - press Esc to resume");
+        } else {
+            engine::Time::timeScale = m_savedScale;
+            render.SetStatusText("");
+        }
+    }
+
+private:
+    bool m_paused = false;
+    float m_savedScale = 1.f;
+};
+
+void SaveShot(engine::RenderSystem& render, const std::string& path) {
+    std::string err;
+    if (render.SaveScreenshot(path, err)) engine::Log::Info("Saved a screenshot to " + path);
+    else engine::Log::Error(err);
+}
+
+int RunHeadless(engine::Engine& engine, engine::RenderSystem& render, const LoopOptions& o) {
+    for (int i = 0; o.frames == 0 || i < o.frames; ++i) {
+        engine.Frame(1.0 / 60.0);
+        if (engine::Application::isQuitting) break;
+    }
+    if (!o.screenshot.empty()) SaveShot(render, o.screenshot);
+    return 0;
+}
+
+int RunWindowed(engine::Engine& engine, engine::RenderSystem& render, const LoopOptions& o) {
+    using Clock = std::chrono::steady_clock;
+    auto& source = engine.System<engine::InputSystem>().source();
+    Pause pause;
+    auto last = Clock::now();
+    for (int frame = 0; o.frames == 0 || frame < o.frames; ++frame) {
+        SDL_Event e;
+        bool quit = false;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) quit = true;
+            if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+                if (e.key.keysym.sym == SDLK_ESCAPE) {
+                    pause.Toggle(render);
+                    continue;
+                }
+                if (e.key.keysym.sym == SDLK_F11 && render.window()) {
+                    render.window()->SetFullscreen(!render.window()->fullscreen());
+                    continue;
+                }
+            }
+            engine::FeedSdlEvent(source, e);
+        }
+        if (quit || engine::Application::isQuitting) break;
+
+        // Vsync follows the game's setting; without it, the target frame rate is kept here.
+        if (render.window()) {
+            const bool wantVsync = engine::QualitySettings::vSyncCount > 0;
+            if (wantVsync != render.window()->vsync()) render.window()->SetVsync(wantVsync);
+        }
+        const auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        dt = std::min(dt, 0.1); // a stall (window drag, breakpoint) is not replayed as game time
+        engine.Frame(dt);
+
+        const int target = engine::Application::targetFrameRate;
+        if (target > 0 && !(render.window() && render.window()->vsync())) {
+            const auto due = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+            std::this_thread::sleep_until(due);
+        }
+    }
+    if (!o.screenshot.empty()) SaveShot(render, o.screenshot);
+    return 0;
+}
+
+} // namespace
+
+int RunLoop(engine::Engine& engine, engine::RenderSystem& render, const LoopOptions& options) {
+    return options.headless ? RunHeadless(engine, render, options) : RunWindowed(engine, render, options);
+}
+
+} // namespace app

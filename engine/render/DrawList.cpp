@@ -1,0 +1,137 @@
+#include "engine/render/DrawList.hpp"
+
+#include "engine/anim/Animator.hpp"
+#include "engine/anim/ParticleSystem.hpp"
+#include "engine/core/Find.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/graphics/Camera.hpp"
+#include "engine/graphics/Renderer.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+Vector4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+const Material& DefaultMaterial() {
+    static const Material m;
+    return m;
+}
+} // namespace
+
+void DrawList::Clear() {
+    hasCamera = false;
+    hasBackground = false;
+    for (auto& b : opaque) b.clear();
+    transparent.clear();
+    shadows.clear();
+    particles.clear();
+}
+
+void DrawList::Build(const Camera* camera, float aspect) {
+    Clear();
+    if (!camera) return;
+    hasCamera = true;
+    view = camera->ViewMatrix();
+    projection = camera->ProjectionMatrix(aspect);
+    cameraPosition = camera->transform()->position();
+    cameraForward = camera->transform()->forward();
+    clearColor = camera->backgroundColor;
+
+    for (Renderer* r : Renderer::Live()) {
+        const std::shared_ptr<Material>& shared = r->sharedMaterials().empty() ? nullptr : r->sharedMaterials()[0];
+        const Material& mat = shared ? *shared : DefaultMaterial();
+        const ShaderKind shader = mat.shader();
+        if (shader == ShaderKind::Background) {
+            hasBackground = true;
+            backgroundTop = mat.GetColor("_TopColor");
+            backgroundBottom = mat.GetColor("_BottomColor");
+            continue;
+        }
+        InstanceData d;
+        d.model = r->transform()->localToWorldMatrix();
+        Color c = mat.color();
+        d.color2 = ToVec(c);
+        if (shader == ShaderKind::Block) {
+            d.color2 = ToVec(mat.GetColor("_SecondColor"));
+            d.params.x = Mathf::Clamp01(mat.GetFloat("_ColorChange"));
+        }
+        if (shader == ShaderKind::Rock) {
+            d.params.y = Mathf::Clamp01(mat.GetFloat("_Dissolve"));
+            if (d.params.y >= 1.f) continue; // fully dissolved
+        }
+        d.params.z = shader == ShaderKind::Unlit ? 0.f : 1.f;
+        // The animator's stand-in pose: a size scale about the object's origin, a bob, a tint.
+        if (const Animator* anim = r->GetComponentInParent<Animator>(); anim && anim->isActiveAndEnabled()) {
+            const AnimatorPose pose = anim->Pose();
+            d.model = d.model * glm::translate(Matrix4x4(1.f), Vector3(0, pose.bob, 0)) *
+                      glm::scale(Matrix4x4(1.f), Vector3(pose.scale));
+            auto tint = [&](Vector4& v) {
+                v = v * ToVec(pose.tint);
+                v = glm::mix(v, Vector4(1, 1, 1, v.a), pose.pulse * 0.6f);
+            };
+            tint(d.color2);
+            c = {c.r * pose.tint.r, c.g * pose.tint.g, c.b * pose.tint.b, c.a};
+            c = Color::Lerp(c, {1, 1, 1, c.a}, pose.pulse * 0.6f);
+        }
+        d.color = ToVec(c);
+        const Bounds b = GetBuiltinMesh(r->mesh()).bounds.Transformed(d.model);
+        if (r->shadow) {
+            InstanceData s;
+            const float radius = std::max(b.extents.x, b.extents.z) * 1.35f;
+            s.model = glm::translate(Matrix4x4(1.f), Vector3(b.center.x, b.min().y + 0.02f, b.center.z)) *
+                      glm::rotate(Matrix4x4(1.f), Mathf::PI / 2, Vector3(1, 0, 0)) *
+                      glm::scale(Matrix4x4(1.f), Vector3(radius * 2.f));
+            s.color = {0.08f, 0.06f, 0.16f, 0.32f};
+            s.params.x = 0.15f; // inner radius of the soft edge
+            shadows.push_back(s);
+        }
+        if (shader == ShaderKind::SeeThrough) {
+            if (c.a <= 0.003f) continue;
+            transparent.push_back({r->mesh(), d, glm::length(b.center - cameraPosition)});
+        } else {
+            opaque[static_cast<size_t>(r->mesh())].push_back(d);
+        }
+    }
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const TransparentItem& a, const TransparentItem& b) { return a.distance > b.distance; });
+
+    // Particles face the camera: the camera's rotation with each particle's position and size.
+    const Matrix4x4 facing = glm::mat4_cast(camera->transform()->rotation());
+    ForEachSceneObject([&](GameObject& go) {
+        if (!go.activeInHierarchy()) return;
+        for (const ParticleSystem* ps : go.GetComponents<ParticleSystem>()) {
+            if (!ps->isActiveAndEnabled()) continue;
+            for (const Particle& p : ps->particles()) {
+                InstanceData d;
+                d.model = glm::translate(Matrix4x4(1.f), p.position) * facing *
+                          glm::scale(Matrix4x4(1.f), Vector3(p.size));
+                d.color = ToVec(p.color);
+                d.params.x = 0.55f;
+                particles.push_back(d);
+            }
+        }
+    });
+}
+
+int DrawList::DrawCalls() const {
+    if (!hasCamera) return 0;
+    int n = hasBackground ? 1 : 0;
+    for (const auto& b : opaque) n += b.empty() ? 0 : 1;
+    n += shadows.empty() ? 0 : 1;
+    n += particles.empty() ? 0 : 1;
+    for (size_t i = 0; i < transparent.size(); ++i)
+        if (i == 0 || transparent[i].mesh != transparent[i - 1].mesh) ++n;
+    return n;
+}
+
+int DrawList::InstanceCount() const {
+    size_t n = transparent.size() + shadows.size() + particles.size();
+    for (const auto& b : opaque) n += b.size();
+    return static_cast<int>(n);
+}
+
+} // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// DrawList: what one frame draws, gathered from the live renderers, particle systems and the
+// main camera. Both frame renderers build it (the null renderer to count what would be drawn),
+// so batching is the same headless and windowed.
+//
+// Opaque objects are grouped by mesh into one instanced batch each (the Standard, Block, Rock
+// and Unlit shaders share one GL program; per-instance colours and parameters tell them apart).
+// See-through objects are sorted far to near and drawn after, in runs of one mesh. Objects
+// flagged for a shadow get a soft round blob on the ground under them.
+
+#include "engine/core/Math.hpp"
+#include "engine/graphics/Material.hpp"
+#include "engine/graphics/Mesh.hpp"
+
+#include <array>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+
+// One drawn copy of a mesh, laid out as the GL renderer's per-instance vertex attributes.
+struct InstanceData {
+    Matrix4x4 model{1.f};
+    Vector4 color{1.f};  // main colour (alpha used by the see-through pass)
+    Vector4 color2{1.f}; // the colour blended toward (Block shader)
+    Vector4 params{0.f}; // x colour change 0..1, y dissolve 0..1, z 1 = lit / 0 = unlit
+};
+
+struct TransparentItem {
+    BuiltinMesh mesh;
+    InstanceData data;
+    float distance; // from the camera, for sorting
+};
+
+struct DrawList {
+    Matrix4x4 view{1.f}, projection{1.f};
+    Vector3 cameraPosition{0};
+    Vector3 cameraForward{0, 0, 1};
+    bool hasCamera = false;
+    Color clearColor{0.12f, 0.12f, 0.16f, 1.f};
+    bool hasBackground = false;
+    Color backgroundTop, backgroundBottom;
+    std::array<std::vector<InstanceData>, kBuiltinMeshCount> opaque; // by BuiltinMesh
+    std::vector<TransparentItem> transparent;                         // far to near
+    std::vector<InstanceData> shadows;   // flat quads on the ground
+    std::vector<InstanceData> particles; // camera-facing quads
+
+    // Refills the list for `camera` (null: nothing 3D, only the clear colour) at `aspect`.
+    void Build(const Camera* camera, float aspect);
+    void Clear();
+    // The draw calls the GL renderer issues for the 3D part of this list.
+    int DrawCalls() const;
+    int InstanceCount() const;
+};
+
+} // namespace engine

@@ -1,0 +1,555 @@
+#include "engine/render/GlRenderer.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/render/GlShaders.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <epoxy/gl.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb/stb_image.h>
+
+#include <cstddef>
+#include <map>
+
+namespace engine {
+
+namespace {
+
+GLuint Compile(GLenum type, const char* src, std::string& error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader compile failed: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("shader link failed: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+};
+
+struct OverlayVertex {
+    Vector2 pos;
+    Vector2 uv;
+    Vector4 color;
+};
+
+struct Texture {
+    GLuint id = 0;
+    int w = 0, h = 0;
+    uint64_t lastUsed = 0;
+};
+
+Vector3 Linear(float r, float g, float b) { return {std::pow(r, 2.2f), std::pow(g, 2.2f), std::pow(b, 2.2f)}; }
+
+} // namespace
+
+struct GlRenderer::Impl {
+    GlRendererOptions options;
+    GLuint meshProgram = 0, spriteProgram = 0, backgroundProgram = 0, overlayProgram = 0;
+    GpuMesh meshes[kBuiltinMeshCount];
+    GLuint instanceBuffer = 0;
+    GLuint emptyVao = 0;
+    GLuint overlayVao = 0, overlayVbo = 0;
+    GLuint whiteTexture = 0;
+    // Framebuffers: multisampled target (when msaa > 0) and the resolved image.
+    GLuint msFbo = 0, msColor = 0, msDepth = 0;
+    GLuint fbo = 0, color = 0, depth = 0;
+    int fbWidth = 0, fbHeight = 0;
+    int samples = 0;
+    std::vector<OverlayVertex> overlayVerts;
+    std::unordered_map<int, Texture> textures;
+    int nextTexture = 1;
+    std::map<std::tuple<std::string, int, bool>, int> textCache;
+    std::unordered_map<std::string, int> imageCache;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts;
+    bool ttfReady = false;
+    bool fontFailed = false;
+    uint64_t frame = 0;
+
+    ~Impl() {
+        for (auto& [k, f] : fonts) TTF_CloseFont(f);
+        if (ttfReady) TTF_Quit();
+        for (auto& [h, t] : textures) glDeleteTextures(1, &t.id);
+        for (auto& m : meshes) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ebo);
+        }
+        glDeleteBuffers(1, &instanceBuffer);
+        glDeleteVertexArrays(1, &emptyVao);
+        glDeleteVertexArrays(1, &overlayVao);
+        glDeleteBuffers(1, &overlayVbo);
+        glDeleteTextures(1, &whiteTexture);
+        DeleteTargets();
+        for (GLuint p : {meshProgram, spriteProgram, backgroundProgram, overlayProgram}) glDeleteProgram(p);
+    }
+
+    void DeleteTargets() {
+        glDeleteFramebuffers(1, &msFbo);
+        glDeleteRenderbuffers(1, &msColor);
+        glDeleteRenderbuffers(1, &msDepth);
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &color);
+        glDeleteRenderbuffers(1, &depth);
+        msFbo = msColor = msDepth = fbo = color = depth = 0;
+    }
+
+    bool MakeTargets(int w, int h) {
+        DeleteTargets();
+        fbWidth = w;
+        fbHeight = h;
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        if (samples == 0) {
+            glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        }
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+        if (samples > 0) {
+            glGenFramebuffers(1, &msFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+            glGenRenderbuffers(1, &msColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, msColor);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
+            glGenRenderbuffers(1, &msDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+        }
+        return true;
+    }
+
+    void UploadMeshes() {
+        glGenBuffers(1, &instanceBuffer);
+        for (int i = 0; i < kBuiltinMeshCount; ++i) {
+            const MeshData& d = GetBuiltinMesh(static_cast<BuiltinMesh>(i));
+            GpuMesh& m = meshes[i];
+            glGenVertexArrays(1, &m.vao);
+            glBindVertexArray(m.vao);
+            glGenBuffers(1, &m.vbo);
+            glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(MeshVertex)),
+                         d.vertices.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+            glGenBuffers(1, &m.ebo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
+                         d.indices.data(), GL_STATIC_DRAW);
+            m.indexCount = static_cast<GLsizei>(d.indices.size());
+            // Per-instance attributes from the shared instance buffer.
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            for (int c = 0; c < 4; ++c) {
+                glEnableVertexAttribArray(3 + c);
+                glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                      reinterpret_cast<void*>(offsetof(InstanceData, model) + sizeof(Vector4) * c));
+                glVertexAttribDivisor(3 + c, 1);
+            }
+            const size_t offs[3] = {offsetof(InstanceData, color), offsetof(InstanceData, color2),
+                                    offsetof(InstanceData, params)};
+            for (int a = 0; a < 3; ++a) {
+                glEnableVertexAttribArray(7 + a);
+                glVertexAttribPointer(7 + a, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                      reinterpret_cast<void*>(offs[a]));
+                glVertexAttribDivisor(7 + a, 1);
+            }
+        }
+        glBindVertexArray(0);
+    }
+
+    void DrawInstanced(BuiltinMesh mesh, const InstanceData* data, size_t count) {
+        if (count == 0) return;
+        const GpuMesh& m = meshes[static_cast<int>(mesh)];
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        // Orphan the buffer each draw so the driver never waits on the previous use.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(InstanceData)), data, GL_STREAM_DRAW);
+        glBindVertexArray(m.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    }
+
+    TTF_Font* Font(int size, bool bold) {
+        if (fontFailed) return nullptr;
+        if (!ttfReady) {
+            if (TTF_Init() != 0) {
+                Log::Error(std::string("text cannot be drawn: ") + TTF_GetError());
+                fontFailed = true;
+                return nullptr;
+            }
+            ttfReady = true;
+        }
+        auto key = std::make_pair(size, bold);
+        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+        TTF_Font* f = TTF_OpenFont(options.fontPath.c_str(), size);
+        if (!f) {
+            Log::Error(options.fontPath + ": the font cannot be opened (" + TTF_GetError() +
+                       "); text will not be drawn");
+            fontFailed = true;
+            return nullptr;
+        }
+        if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        fonts[key] = f;
+        return f;
+    }
+
+    int AddTexture(const void* rgba, int w, int h) {
+        Texture t;
+        t.w = w;
+        t.h = h;
+        t.lastUsed = frame;
+        glGenTextures(1, &t.id);
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        const int handle = nextTexture++;
+        textures[handle] = t;
+        return handle;
+    }
+
+    // Text textures not drawn for a few seconds are dropped (labels that change every frame,
+    // such as a clock, would otherwise pile up).
+    void EvictText() {
+        for (auto it = textCache.begin(); it != textCache.end();) {
+            auto t = textures.find(it->second);
+            if (t != textures.end() && frame - t->second.lastUsed > 300) {
+                glDeleteTextures(1, &t->second.id);
+                textures.erase(t);
+                it = textCache.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+};
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, const GlRendererOptions& options,
+                                               std::string& error) {
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is needed; this context offers " + std::to_string(epoxy_gl_version() / 10) +
+                "." + std::to_string(epoxy_gl_version() % 10);
+        return nullptr;
+    }
+    std::unique_ptr<GlRenderer> r(new GlRenderer());
+    r->m_window = &window;
+    r->m_impl = std::make_unique<Impl>();
+    Impl& g = *r->m_impl;
+    g.options = options;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    g.samples = std::clamp(options.msaa, 0, static_cast<int>(maxSamples));
+    if (!(g.meshProgram = Link(detail::kMeshVertex, detail::kMeshFragment, error)) ||
+        !(g.spriteProgram = Link(detail::kSpriteVertex, detail::kSpriteFragment, error)) ||
+        !(g.backgroundProgram = Link(detail::kBackgroundVertex, detail::kBackgroundFragment, error)) ||
+        !(g.overlayProgram = Link(detail::kOverlayVertex, detail::kOverlayFragment, error)))
+        return nullptr;
+    g.UploadMeshes();
+    glGenVertexArrays(1, &g.emptyVao);
+    glGenVertexArrays(1, &g.overlayVao);
+    glBindVertexArray(g.overlayVao);
+    glGenBuffers(1, &g.overlayVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.overlayVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(offsetof(OverlayVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+    glBindVertexArray(0);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &g.whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, g.whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (!g.MakeTargets(window.drawableWidth(), window.drawableHeight())) {
+        error = "the offscreen framebuffer cannot be made";
+        return nullptr;
+    }
+    return r;
+}
+
+GlRenderer::~GlRenderer() = default;
+
+int GlRenderer::width() const { return m_window->drawableWidth(); }
+int GlRenderer::height() const { return m_window->drawableHeight(); }
+
+void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>& overlay) {
+    Impl& g = *m_impl;
+    ++g.frame;
+    const int w = width(), h = height();
+    if (w != g.fbWidth || h != g.fbHeight) g.MakeTargets(w, h);
+    int calls = 0;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, g.samples > 0 ? g.msFbo : g.fbo);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    const Color& cc = list.clearColor;
+    glClearColor(cc.r, cc.g, cc.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (list.hasCamera) {
+        const Matrix4x4 viewProj = list.projection * list.view;
+        if (list.hasBackground) {
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glUseProgram(g.backgroundProgram);
+            const Color& t = list.backgroundTop;
+            const Color& b = list.backgroundBottom;
+            glUniform4f(glGetUniformLocation(g.backgroundProgram, "uTop"), t.r, t.g, t.b, t.a);
+            glUniform4f(glGetUniformLocation(g.backgroundProgram, "uBottom"), b.r, b.g, b.b, b.a);
+            glBindVertexArray(g.emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++calls;
+        }
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW); // our meshes wind clockwise seen from the front
+        glUseProgram(g.meshProgram);
+        glUniformMatrix4fv(glGetUniformLocation(g.meshProgram, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+        const Vector3 light = glm::normalize(Vector3(0.35f, -0.85f, 0.45f));
+        const Vector3 lightColor = Linear(1.f, 0.97f, 0.92f) * 0.78f;
+        const Vector3 sky = Linear(0.80f, 0.84f, 0.96f) * 0.62f;
+        const Vector3 ground = Linear(0.62f, 0.56f, 0.56f) * 0.42f;
+        glUniform3fv(glGetUniformLocation(g.meshProgram, "uLightDir"), 1, &light[0]);
+        glUniform3fv(glGetUniformLocation(g.meshProgram, "uLightColor"), 1, &lightColor[0]);
+        glUniform3fv(glGetUniformLocation(g.meshProgram, "uSkyColor"), 1, &sky[0]);
+        glUniform3fv(glGetUniformLocation(g.meshProgram, "uGroundColor"), 1, &ground[0]);
+        glUniform3fv(glGetUniformLocation(g.meshProgram, "uCameraPos"), 1, &list.cameraPosition[0]);
+        glDisable(GL_BLEND);
+        for (int m = 0; m < kBuiltinMeshCount; ++m) {
+            const auto& batch = list.opaque[m];
+            if (batch.empty()) continue;
+            // Planes and quads are seen from both sides.
+            const bool flat = m == static_cast<int>(BuiltinMesh::Plane) || m == static_cast<int>(BuiltinMesh::Quad);
+            if (flat) glDisable(GL_CULL_FACE);
+            g.DrawInstanced(static_cast<BuiltinMesh>(m), batch.data(), batch.size());
+            if (flat) glEnable(GL_CULL_FACE);
+            ++calls;
+        }
+
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        if (!list.shadows.empty()) {
+            glUseProgram(g.spriteProgram);
+            glUniformMatrix4fv(glGetUniformLocation(g.spriteProgram, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.f, -1.f);
+            g.DrawInstanced(BuiltinMesh::Quad, list.shadows.data(), list.shadows.size());
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            ++calls;
+        }
+        if (!list.transparent.empty()) {
+            glUseProgram(g.meshProgram);
+            glEnable(GL_CULL_FACE);
+            std::vector<InstanceData> run;
+            for (size_t i = 0; i < list.transparent.size(); ++i) {
+                run.push_back(list.transparent[i].data);
+                if (i + 1 == list.transparent.size() || list.transparent[i + 1].mesh != list.transparent[i].mesh) {
+                    g.DrawInstanced(list.transparent[i].mesh, run.data(), run.size());
+                    ++calls;
+                    run.clear();
+                }
+            }
+            glDisable(GL_CULL_FACE);
+        }
+        if (!list.particles.empty()) {
+            glUseProgram(g.spriteProgram);
+            glUniformMatrix4fv(glGetUniformLocation(g.spriteProgram, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+            g.DrawInstanced(BuiltinMesh::Quad, list.particles.data(), list.particles.size());
+            ++calls;
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    // Overlay: one draw per run of quads with the same texture.
+    if (!overlay.empty()) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(g.overlayProgram);
+        glUniform2f(glGetUniformLocation(g.overlayProgram, "uScreen"), static_cast<float>(w), static_cast<float>(h));
+        glUniform1i(glGetUniformLocation(g.overlayProgram, "uTexture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(g.overlayVao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.overlayVbo);
+        size_t start = 0;
+        while (start < overlay.size()) {
+            size_t end = start;
+            g.overlayVerts.clear();
+            while (end < overlay.size() && overlay[end].texture == overlay[start].texture) {
+                const OverlayQuad& q = overlay[end];
+                const int order[6] = {0, 1, 2, 0, 2, 3};
+                for (int k : order) g.overlayVerts.push_back({q.corners[k], q.uvs[k], q.color});
+                ++end;
+            }
+            GLuint tex = g.whiteTexture;
+            if (auto it = g.textures.find(overlay[start].texture); it != g.textures.end()) {
+                tex = it->second.id;
+                it->second.lastUsed = g.frame;
+            }
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.overlayVerts.size() * sizeof(OverlayVertex)),
+                         g.overlayVerts.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.overlayVerts.size()));
+            ++calls;
+            start = end;
+        }
+    }
+    glBindVertexArray(0);
+
+    // Resolve, then show.
+    if (g.samples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.fbo);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    if (g.frame % 60 == 0) g.EvictText();
+    m_stats.drawCalls = calls;
+    m_stats.instances = list.InstanceCount();
+    m_stats.uiElements = static_cast<int>(overlay.size());
+}
+
+void GlRenderer::Present() { m_window->Swap(); }
+
+bool GlRenderer::ReadPixels(PixelImage& out) {
+    Impl& g = *m_impl;
+    if (!g.fbo) return false;
+    out.width = g.fbWidth;
+    out.height = g.fbHeight;
+    out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
+    std::vector<uint8_t> rows(out.rgba.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL's rows start at the bottom; images start at the top.
+    const size_t stride = static_cast<size_t>(out.width) * 4;
+    for (int y = 0; y < out.height; ++y)
+        std::copy_n(rows.data() + static_cast<size_t>(out.height - 1 - y) * stride, stride,
+                    out.rgba.data() + static_cast<size_t>(y) * stride);
+    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255; // the frame is opaque
+    return true;
+}
+
+int GlRenderer::TextTexture(const std::string& text, int pixelSize, bool bold, int& w, int& h) {
+    Impl& g = *m_impl;
+    w = h = 0;
+    if (text.empty() || pixelSize <= 0) return 0;
+    const auto key = std::make_tuple(text, pixelSize, bold);
+    if (auto it = g.textCache.find(key); it != g.textCache.end()) {
+        const Texture& t = g.textures[it->second];
+        w = t.w;
+        h = t.h;
+        return it->second;
+    }
+    TTF_Font* font = g.Font(pixelSize, bold);
+    if (!font) return 0;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!s) return 0;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return 0;
+    std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
+                    static_cast<size_t>(rgba->w) * 4, pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4);
+    w = rgba->w;
+    h = rgba->h;
+    SDL_FreeSurface(rgba);
+    const int handle = g.AddTexture(pixels.data(), w, h);
+    g.textCache[key] = handle;
+    return handle;
+}
+
+int GlRenderer::ImageTexture(const std::string& path, int& w, int& h, std::string& error) {
+    Impl& g = *m_impl;
+    if (auto it = g.imageCache.find(path); it != g.imageCache.end()) {
+        w = g.textures[it->second].w;
+        h = g.textures[it->second].h;
+        return it->second;
+    }
+    int n = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!data) {
+        error = path + ": the image cannot be read (" + stbi_failure_reason() + ")";
+        g.imageCache[path] = 0;
+        w = h = 0;
+        return 0;
+    }
+    const int handle = g.AddTexture(data, w, h);
+    stbi_image_free(data);
+    g.imageCache[path] = handle;
+    return handle;
+}
+
+} // namespace engine

@@ -1,0 +1,80 @@
+// What a frame draws, as the null renderer counts it: batching by mesh, the see-through pass
+// sorted far to near, and the material properties that decide where an object goes.
+
+#include "RenderFixture.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/graphics/Camera.hpp"
+#include "engine/graphics/MeshRenderer.hpp"
+#include "engine/graphics/SkinnedMeshRenderer.hpp"
+
+using namespace engine;
+
+class DrawListTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        StartHeadless();
+        auto* cam = GameObject::Create("Camera");
+        cam->AddComponent<Camera>();
+        cam->transform()->SetPosition({0, 0, -20});
+    }
+    MeshRenderer* Add(BuiltinMesh mesh, ShaderKind shader, Vector3 pos) {
+        auto* r = GameObject::Create("R")->AddComponent<MeshRenderer>();
+        r->meshType = mesh;
+        r->transform()->SetPosition(pos);
+        r->SetSharedMaterial(std::make_shared<Material>(shader));
+        return r;
+    }
+};
+
+TEST_F(DrawListTest, ManyObjectsSharingAMeshAreOneDraw) {
+    auto shared = std::make_shared<Material>(ShaderKind::Block);
+    for (int i = 0; i < 500; ++i) {
+        auto* r = Add(BuiltinMesh::Cube, ShaderKind::Block, {float(i % 25), float(i / 25), 0});
+        r->SetSharedMaterial(shared);
+        if (i % 2) r->material()->SetFloat("_ColorChange", 1.f); // own instances batch too
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto* c = GameObject::Create("Unit")->AddComponent<SkinnedMeshRenderer>();
+        c->shadow = true;
+    }
+    Add(BuiltinMesh::Quad, ShaderKind::Background, {});
+    Frames(1);
+    const DrawList& list = render->drawList();
+    EXPECT_TRUE(list.hasBackground);
+    EXPECT_EQ(list.opaque[int(BuiltinMesh::Cube)].size(), 500u);
+    EXPECT_EQ(list.opaque[int(BuiltinMesh::Capsule)].size(), 4u);
+    EXPECT_EQ(list.shadows.size(), 4u);
+    // background + cubes + capsules + shadows
+    EXPECT_EQ(render->stats().drawCalls, 4);
+    EXPECT_FLOAT_EQ(list.opaque[int(BuiltinMesh::Cube)][1].params.x, 1.f);
+}
+
+TEST_F(DrawListTest, SeeThroughSortedFarToNearAndDissolvedRocksSkipped) {
+    Add(BuiltinMesh::Cube, ShaderKind::SeeThrough, {0, 0, 0})->material()->SetColor({1, 1, 1, 0.5f});
+    Add(BuiltinMesh::Cube, ShaderKind::SeeThrough, {0, 0, 10})->material()->SetColor({1, 1, 1, 0.5f});
+    Add(BuiltinMesh::Sphere, ShaderKind::SeeThrough, {0, 0, 5})->material()->SetColor({1, 1, 1, 0.5f});
+    Add(BuiltinMesh::Cube, ShaderKind::SeeThrough, {0, 0, 3})->material()->SetColor({1, 1, 1, 0.f});
+    Add(BuiltinMesh::Sphere, ShaderKind::Rock, {0, 0, 0})->material()->SetFloat("_Dissolve", 1.f);
+    Add(BuiltinMesh::Sphere, ShaderKind::Rock, {2, 0, 0})->material()->SetFloat("_Dissolve", 0.4f);
+    Frames(1);
+    const DrawList& list = render->drawList();
+    ASSERT_EQ(list.transparent.size(), 3u); // the fully faded gate is not drawn
+    EXPECT_FLOAT_EQ(list.transparent[0].data.model[3].z, 10.f);
+    EXPECT_FLOAT_EQ(list.transparent[1].data.model[3].z, 5.f);
+    EXPECT_FLOAT_EQ(list.transparent[2].data.model[3].z, 0.f);
+    EXPECT_FLOAT_EQ(list.transparent[0].data.color.w, 0.5f);
+    ASSERT_EQ(list.opaque[int(BuiltinMesh::Sphere)].size(), 1u);
+    EXPECT_FLOAT_EQ(list.opaque[int(BuiltinMesh::Sphere)][0].params.y, 0.4f);
+    // cube, sphere, cube runs of the see-through pass + the rock batch
+    EXPECT_EQ(render->stats().drawCalls, 4);
+}
+
+TEST_F(DrawListTest, NothingDrawnWithoutACamera) {
+    Add(BuiltinMesh::Cube, ShaderKind::Standard, {});
+    Camera::main()->SetEnabled(false);
+    Frames(1);
+    EXPECT_FALSE(render->drawList().hasCamera);
+    EXPECT_EQ(render->stats().drawCalls, 0);
+}

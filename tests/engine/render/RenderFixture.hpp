@@ -1,0 +1,35 @@
+#pragma once
+// A running engine over the real assets with the renderer started: GL in a hidden window
+// (through SDL's offscreen driver when there is no display), or the null renderer.
+
+#include "TestSupport.hpp"
+#include "engine/render/RenderSystem.hpp"
+
+#include <cstdlib>
+
+class RenderFixture : public testing_support::EngineTest {
+protected:
+    RenderFixture() : EngineTest(BLOCKYARD_ASSET_DIR) {}
+
+    // Starts the GL renderer; false when no GL context can be had (the test should skip).
+    bool StartGl(int width = 540, int height = 960) {
+        const char* display = std::getenv("DISPLAY");
+        if ((!display || !*display) && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        engine::RenderOptions o;
+        o.window.width = width;
+        o.window.height = height;
+        o.window.hidden = true;
+        o.window.vsync = false;
+        render = &engine->System<engine::RenderSystem>();
+        return render->Start(o, startError);
+    }
+    void StartHeadless() {
+        engine::RenderOptions o;
+        o.headless = true;
+        render = &engine->System<engine::RenderSystem>();
+        ASSERT_TRUE(render->Start(o, startError)) << startError;
+    }
+
+    engine::RenderSystem* render = nullptr;
+    std::string startError;
+};

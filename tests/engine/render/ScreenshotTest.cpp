@@ -1,0 +1,76 @@
+// Renders the renderer's test scene with GL and checks what the frame shows: the gradient
+// background, the block colour blend, and (once drawn) the UI. The frame is kept as
+// RenderTest.png in the test's working folder for a person to look at.
+
+#include "RenderFixture.hpp"
+#include "engine/core/Find.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/graphics/Camera.hpp"
+#include "engine/graphics/MeshRenderer.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/scene/SceneManager.hpp"
+
+#include <gmock/gmock.h>
+
+using namespace engine;
+
+namespace {
+Vector3 Rgb(const std::array<uint8_t, 4>& p) { return Vector3(p[0], p[1], p[2]) / 255.f; }
+Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+// How far apart two colours' hues and saturations are, ignoring how brightly they are lit.
+float ChromaDistance(Vector3 a, Vector3 b) {
+    const float sa = a.x + a.y + a.z, sb = b.x + b.y + b.z;
+    return glm::length(a / std::max(sa, 1e-4f) - b / std::max(sb, 1e-4f));
+}
+} // namespace
+
+class ScreenshotTest : public RenderFixture {};
+
+TEST_F(ScreenshotTest, RenderTestSceneShowsGradientAndBlockBlend) {
+    if (!StartGl()) GTEST_SKIP() << "no OpenGL 3.3 context can be had here: " << startError;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("scenes/RenderTest.json").IsValid());
+    Frames(3);
+    EXPECT_FALSE(log.Contains("[error]"));
+    PixelImage img;
+    ASSERT_TRUE(render->renderer()->ReadPixels(img));
+    ASSERT_EQ(img.width, Screen::width);
+    ASSERT_EQ(img.height, Screen::height);
+    std::string err;
+    EXPECT_TRUE(WritePng(img, "RenderTest.png", err)) << err;
+
+    // The gradient: top row close to "_TopColor", bottom row close to "_BottomColor".
+    const auto bg = engine->assets().Load<Material>("materials/rendertest/Background.json");
+    ASSERT_TRUE(bg);
+    const Vector3 top = Rgb(bg->GetColor("_TopColor")), bottom = Rgb(bg->GetColor("_BottomColor"));
+    const Vector3 shownTop = Rgb(img.At(img.width / 2, 2));
+    const Vector3 shownBottom = Rgb(img.At(img.width / 2, img.height - 3));
+    EXPECT_LT(glm::length(shownTop - top), 0.03f);
+    EXPECT_LT(glm::length(shownBottom - bottom), 0.03f);
+
+    // The blocks: the top face of blend 0 shows the block's colour, of blend 1 the second
+    // colour, and of 0.5 something between.
+    const Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    auto faceColour = [&](const char* name) {
+        GameObject* go = Find(name);
+        EXPECT_NE(go, nullptr) << name;
+        if (!go) return Vector3(0);
+        const Vector3 p = go->transform()->position() + Vector3(0, go->transform()->lossyScale().y * 0.5f, 0);
+        const Vector3 s = cam->WorldToScreenPoint(p);
+        return Rgb(img.At(int(s.x), img.height - 1 - int(s.y)));
+    };
+    const auto blockMat = engine->assets().Load<Material>("materials/rendertest/BlockBlend0.json");
+    ASSERT_TRUE(blockMat);
+    const Vector3 own = Rgb(blockMat->GetColor("_Color")), second = Rgb(blockMat->GetColor("_SecondColor"));
+    const Vector3 at0 = faceColour("Block BlockBlend0");
+    const Vector3 at1 = faceColour("Block BlockBlendFull");
+    const Vector3 atHalf = faceColour("Block BlockBlendHalf");
+    EXPECT_LT(ChromaDistance(at0, own), 0.08f);
+    EXPECT_LT(ChromaDistance(at1, second), 0.08f);
+    EXPECT_LT(ChromaDistance(atHalf, own), ChromaDistance(at0, second));
+    EXPECT_GT(ChromaDistance(atHalf, own), ChromaDistance(at0, own) + 0.05f);
+    EXPECT_GT(ChromaDistance(atHalf, second), ChromaDistance(at1, second) + 0.05f);
+
+    // Instanced: the whole scene is a handful of draws.
+    EXPECT_LE(render->stats().drawCalls, 12);
+}
