@@ -1,0 +1,79 @@
+// The event bus: an invocation of a kind with 10 callbacks, and the heap allocations it makes
+// (counted by replacing the global operator new; reported as "allocs/invoke").
+
+#include "game/Managers/Events/EventManager.hpp"
+#include "game/Managers/Events/IntArgs.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+// Our operator new is malloc, so free is the matching release; the compiler cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace Kestrun::Managers::Events;
+
+struct Counter {
+    long long sum = 0;
+    void OnEvent(EventArgs* a) { sum += static_cast<IntArgs*>(a)->value; }
+};
+
+void BM_InvokeTenCallbacks(benchmark::State& state) {
+    EventManager bus;
+    bus.Initialize();
+    Counter counters[10];
+    for (auto& c : counters)
+        bus.Register(EventTypes::CurrencyEarned, Callback(&c, &Counter::OnEvent), false);
+    IntArgs args(1);
+    const long long before = g_allocations.load();
+    for (auto _ : state) {
+        bus.InvokeEvent(EventTypes::CurrencyEarned, &args);
+        benchmark::ClobberMemory();
+    }
+    const long long allocations = g_allocations.load() - before;
+    state.counters["allocs/invoke"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                         static_cast<double>(state.iterations()));
+    benchmark::DoNotOptimize(counters[0].sum);
+}
+BENCHMARK(BM_InvokeTenCallbacks);
+
+void BM_StationaryTenCallbacks(benchmark::State& state) {
+    EventManager bus;
+    bus.Initialize();
+    Counter counters[10];
+    for (auto& c : counters)
+        bus.RegisterOnStationary(Callback(&c, "stationary", [&c](EventArgs*) { ++c.sum; }), false);
+    Vector3Args args;
+    const long long before = g_allocations.load();
+    for (auto _ : state)
+        bus.RunOnStationary(&args);
+    state.counters["allocs/invoke"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
+                           static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_StationaryTenCallbacks);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,3 @@
+#include "game/Managers/EditorGameSettings.hpp"
+
+BY_ASSET(EditorGameSettings)

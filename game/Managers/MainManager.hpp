@@ -1,0 +1,87 @@
+#pragma once
+// MainManager: the start-up hub, in "ManagerScene", and the one place through which every part
+// reaches the managers (MainManager::Instance()->...).
+//
+// At creation it loads the settings, asks for 60 frames per second with vsync off and starts
+// the publisher SDK. When the SDK reports ready (or the start-up sweep calls it), Initialize
+// creates the event bus, initialises the managers in their fixed order and loads
+// "LevelLoaderScene". Initialize runs once; later calls do nothing, so no manager registers
+// twice.
+
+#include "engine/core/GameObject.hpp"
+#include "engine/scene/Registry.hpp"
+#include "game/Managers/EditorGameSettings.hpp"
+#include "game/Managers/Events/EventManager.hpp"
+#include "game/Utility/MonoSingleton.hpp"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Kestrun::Managers {
+
+class GameManager;
+class PoolingManager;
+
+class MainManager : public Utility::MonoSingleton<MainManager> {
+public:
+    // The places in the start-up order of the managers that are not part of the game yet.
+    // Each place runs its initialiser, when one is set, at its position in Initialize. As each
+    // manager lands it takes its place as a field of the hub and its entry here goes away.
+    enum class ManagerPlace {
+        AssetManager,    // step 3: the asset catalogue
+        CurrencyManager, // step 4: the currencies
+        MenuManager,     // step 5: the menu and its panels, the game panel first
+        SdkManager,      // step 6: the SDK bridge
+        SettingsManager, // step 7: the settings (announce the stored vibration setting)
+        AudioManager,    // step 9: the sound catalogue
+        Count
+    };
+    void SetManagerInitializer(ManagerPlace place, std::function<void()> initialize);
+
+    // ---- editor references (set in ManagerScene) ----
+    engine::Ref<Managers::GameManager> gameManager;
+    engine::Ref<Managers::PoolingManager> poolingManager;
+
+    Managers::GameManager* GameManager() const;
+    Managers::PoolingManager* PoolingManager() const;
+    // Null until Initialize has created the bus.
+    Events::EventManager* EventManager() const { return eventManager.get(); }
+    // The settings asset of resources/Managers; defaults (with an error logged) when the
+    // folder holds none.
+    ::EditorGameSettings* EditorGameSettings() const { return editorGameSettings.get(); }
+
+    // The path of the level scene loaded last (scene levels), or of the holder scene that
+    // receives level templates. Written and read by the level manager.
+    const std::string& LastLoadedScene() const { return lastLoadedScene; }
+    void SetLastLoadedScene(const std::string& path) { lastLoadedScene = path; }
+    // The copy of the level template loaded last; empty before the first template level.
+    engine::GameObject* LastLoadedScenePrefab() const { return lastLoadedScenePrefab.get(); }
+    void SetLastLoadedScenePrefab(engine::GameObject* copy) { lastLoadedScenePrefab = copy; }
+
+    bool isInitialized() const { return m_initialized; }
+
+    void Awake() override;
+    // The start-up sequence; runs once.
+    void Initialize();
+    // Unloads the named scene one second of game time from now.
+    void UnloadScene(const std::string& sceneName);
+    engine::Coroutine UnloadRoutine(std::string sceneName);
+
+    static void Reflect(engine::ClassBuilder<MainManager>& c);
+
+private:
+    void OnZelkorReady();
+    void RegisterAppForNetworkAttribution() {}
+    void RunPlace(ManagerPlace place);
+
+    std::unique_ptr<Events::EventManager> eventManager;
+    std::shared_ptr<::EditorGameSettings> editorGameSettings;
+    std::string lastLoadedScene;
+    engine::Ref<engine::GameObject> lastLoadedScenePrefab;
+    std::array<std::function<void()>, static_cast<size_t>(ManagerPlace::Count)> m_places;
+    bool m_initialized = false;
+};
+
+} // namespace Kestrun::Managers

@@ -1,0 +1,45 @@
+#include "game/Managers/Pool/PoolElement.hpp"
+
+#include "engine/core/Transform.hpp"
+#include "game/Managers/MainManager.hpp"
+#include "game/Managers/PoolingManager.hpp"
+
+namespace Kestrun::Managers::Pool {
+
+void PoolElement::Initialize(bool gBackOnDisable, PoolID id) {
+    goBackOnDisable = gBackOnDisable;
+    poolId = id;
+}
+
+void PoolElement::GoBackToPool() {
+    if (PoolingManager* pool = MainManager::Instance()->PoolingManager())
+        pool->GoBackToPool(this);
+}
+
+void PoolElement::Deactivator() {
+    gameObject()->SetActive(false);
+}
+
+void PoolElement::OnDisable() {
+    // A copy being destroyed (with a level object it was moved under) must not be queued.
+    if (isApplicationQuitting || !goBackOnDisable || gameObject()->IsDestroying())
+        return;
+    GoBackToPool();
+}
+
+void PoolElement::OnApplicationQuit() {
+    isApplicationQuitting = true;
+}
+
+void PoolElement::OnTransformParentChanged() {
+    if (isApplicationQuitting || gameObject()->IsDestroying())
+        return;
+    PoolingManager* pool = MainManager::Instance()->PoolingManager();
+    if (pool && transform()->parent() != pool->poolParent.get())
+        pool->PoolElementParentChanged(this);
+}
+
+} // namespace Kestrun::Managers::Pool
+
+using Kestrun::Managers::Pool::PoolElement;
+BY_COMPONENT(PoolElement)

@@ -1,0 +1,4 @@
+#include "game/Utility/MirvEventTrigger.hpp"
+
+using Kestrun::Utility::MirvEventTrigger;
+BY_COMPONENT(MirvEventTrigger)

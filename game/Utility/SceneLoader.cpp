@@ -1,0 +1,28 @@
+#include "game/Utility/SceneLoader.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/prefs/PlayerPrefs.hpp"
+#include "engine/scene/SceneManager.hpp"
+
+namespace Kestrun::Utility {
+
+void SceneLoader::Start() {
+    if (sceneNames.empty()) {
+        engine::Debug::LogError("SceneLoader on \"" + name() +
+                                "\": sceneNames is empty; nothing to load");
+        return;
+    }
+    const int count = static_cast<int>(sceneNames.size());
+    int index = 0;
+    if (engine::PlayerPrefs::HasKey("Level")) {
+        index = engine::PlayerPrefs::GetInt("Level") % count;
+        if (index < 0)
+            index += count;
+    }
+    engine::SceneManager::LoadScene(sceneNames[index], engine::LoadSceneMode::Single);
+}
+
+} // namespace Kestrun::Utility
+
+using Kestrun::Utility::SceneLoader;
+BY_COMPONENT(SceneLoader)
