@@ -3,6 +3,7 @@
 // a recording publisher SDK. StartGame() plays the real start-up from "EmptyScene".
 
 #include "TestSupport.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/platform/PublisherSdk.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -19,6 +20,7 @@ class RecordingSdk : public engine::PublisherSdk {
 public:
     std::vector<std::string> calls;
     std::vector<std::function<void()>> listeners;
+    int frameRateAtInitialize = -2, vSyncAtInitialize = -2;
 
     void AddReadyListener(std::function<void()> listener) override {
         calls.push_back("AddReadyListener");
@@ -26,6 +28,8 @@ public:
     }
     void Initialize(const std::map<std::string, std::string>* params) override {
         calls.push_back(params ? "Initialize(params)" : "Initialize");
+        frameRateAtInitialize = engine::Application::targetFrameRate;
+        vSyncAtInitialize = engine::QualitySettings::vSyncCount;
     }
     bool isReady() const override { return m_ready; }
     void LevelStarted(int64_t level) override {

@@ -26,6 +26,8 @@ TEST_F(StartupTest, FromEmptySceneToTheFirstLevel) {
     EXPECT_EQ(engine::QualitySettings::vSyncCount, 0);
     // The listener is added before the SDK is started, with no parameters.
     EXPECT_THAT(sdk->calls, ElementsAre("AddReadyListener", "Initialize"));
+    EXPECT_EQ(sdk->frameRateAtInitialize, 60);
+    EXPECT_EQ(sdk->vSyncAtInitialize, 0);
 
     MainManager* hub = Hub();
     ASSERT_NE(hub->EventManager(), nullptr);

@@ -1,0 +1,95 @@
+#include "game/Arena/CollectableController.hpp"
+
+#include "engine/graphics/MeshRenderer.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/tween/Tweens.hpp"
+#include "game/Arena/CheckCubes.hpp"
+#include "game/Arena/SceneHolder.hpp"
+#include "game/Utility/Delayer.hpp"
+
+#include <algorithm>
+
+BY_COMPONENT(CollectableController)
+
+using Kestrun::Utility::Delayer;
+
+void CollectableController::Reflect(engine::ClassBuilder<CollectableController>& c) {
+    c.Field("spawner", &CollectableController::spawner)
+        .Field("spawnid", &CollectableController::spawnid)
+        .Field("orange", &CollectableController::orange)
+        .Field("green", &CollectableController::green)
+        .Field("purple", &CollectableController::purple)
+        .Field("blue", &CollectableController::blue);
+}
+
+engine::Material* CollectableController::Mat() {
+    if (!mat)
+        if (auto* r = GetComponent<engine::Renderer>()) mat = r->material();
+    return mat;
+}
+
+void CollectableController::OnEnable() {
+    if (auto* body = GetComponent<engine::Rigidbody>()) body->SetVelocity(engine::Vector3(0.f));
+}
+
+// The block's first activation; it runs once per block object, so a block coming back from its
+// pool is not appended again (the match start adds the blocks active at that moment).
+void CollectableController::Start() {
+    if (spawner) {
+        auto* point = engine::GameObject::Create("CheckCubes");
+        point->transform()->SetPositionAndRotation(transform()->position(), engine::Quaternion(1, 0, 0, 0));
+        point->AddComponent<CheckCubes>()->spawnid = spawnid;
+        spawner = false;
+    }
+    if (SceneHolder* holder = SceneHolder::Instance()) holder->Collectables.emplace_back(gameObject());
+    m_registered = true;
+    if (engine::Material* m = Mat()) m->SetFloat("_ColorChange", 0.f);
+}
+
+void CollectableController::OnDisable() {
+    if (m_disableDelay != 0) {
+        Delayer::CancelDelay(m_disableDelay);
+        m_disableDelay = 0;
+    }
+    m_colorTween.Kill();
+    if (SceneHolder* holder = SceneHolder::Instance()) {
+        auto& list = holder->Collectables;
+        auto it = std::find(list.begin(), list.end(), engine::Ref<engine::GameObject>(gameObject()));
+        if (it != list.end()) {
+            list.erase(it);
+            list.shrink_to_fit();
+        }
+    }
+    if (engine::Material* m = Mat()) m->SetFloat("_ColorChange", 0.f);
+}
+
+void CollectableController::SetDisable() {
+    if (m_disableDelay != 0) Delayer::CancelDelay(m_disableDelay);
+    engine::Ref<engine::GameObject> self(gameObject());
+    m_disableDelay = Delayer::Delay(2.f, [this, self] {
+        if (!self) return;
+        m_disableDelay = 0;
+        self->SetActive(false);
+    });
+}
+
+void CollectableController::ChangeColor(ColorType type) {
+    engine::Material* m = Mat();
+    if (!m) return;
+    switch (type) {
+    case ColorType::Orange: m->SetColor("_SecondColor", orange); break;
+    case ColorType::Purple: m->SetColor("_SecondColor", purple); break;
+    case ColorType::Green: m->SetColor("_SecondColor", green); break;
+    case ColorType::Blue: m->SetColor("_SecondColor", blue); break;
+    }
+    const float a = m->GetFloat("_ColorChange");
+    if (a >= 1.f) return; // already fully blended: the new colour shows at once
+    m_colorTween.Kill();
+    m_colorTween = engine::Tweens::To([m] { return m->GetFloat("_ColorChange"); },
+                                      [this](float v) { UpdateColor(v); }, 1.f, 0.7f)
+                       .SetTarget(this);
+}
+
+void CollectableController::UpdateColor(float a) {
+    if (engine::Material* m = Mat()) m->SetFloat("_ColorChange", a);
+}
