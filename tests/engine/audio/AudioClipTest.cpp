@@ -5,7 +5,7 @@
 
 using namespace engine;
 using audio_test::MakeWav;
-using audio_test::WavSpec;
+using audio_test::WavShape;
 
 namespace {
 

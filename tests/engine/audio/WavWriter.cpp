@@ -18,7 +18,7 @@ void PutTag(std::vector<uint8_t>& o, const char* t) {
 }
 } // namespace
 
-std::vector<uint8_t> MakeWav(const WavSpec& s) {
+std::vector<uint8_t> MakeWav(const WavShape& s) {
     const uint32_t block = s.channels * s.bits / 8u;
     const uint32_t dataSize = s.frames * block;
     std::vector<uint8_t> o;
