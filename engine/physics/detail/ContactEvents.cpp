@@ -44,10 +44,17 @@ void PhysicsWorld::CollectPairs() {
         if (count == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        // Without a compound shape on either side every point of the manifold belongs to the
+        // same collider pair: resolve it once.
+        const bool perPoint = o0->getCollisionShape()->isCompound() || o1->getCollisionShape()->isCompound();
+        Collider* c0 = perPoint ? nullptr : ColliderOf(o0, -1);
+        Collider* c1 = perPoint ? nullptr : ColliderOf(o1, -1);
         for (int p = 0; p < count; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
-            Collider* c0 = ColliderOf(o0, pt.m_index0);
-            Collider* c1 = ColliderOf(o1, pt.m_index1);
+            if (perPoint) {
+                c0 = ColliderOf(o0, pt.m_index0);
+                c1 = ColliderOf(o1, pt.m_index1);
+            }
             if (!c0 || !c1 || c0 == c1) continue;
             const bool trigger = c0->isTrigger() || c1->isTrigger();
             if (pt.getDistance() > (trigger ? kTriggerTouch : kSolidTouch)) continue;
@@ -58,15 +65,14 @@ void PhysicsWorld::CollectPairs() {
             Collider* a = swap ? c1 : c0;
             Collider* b = swap ? c0 : c1;
             const PairKey key{swap ? k1 : k0, swap ? k0 : k1};
-            const Vector3 normalOnB = detail::FromBt(pt.m_normalWorldOnB); // points towards o0
-            ContactPoint cp;
+            const btVector3 normalOnB = pt.m_normalWorldOnB; // points towards o0
+            ContactPoint& cp = m_points.emplace_back();
             cp.point = detail::FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            cp.normal = swap ? -normalOnB : normalOnB;
+            cp.normal = detail::FromBt(swap ? -normalOnB : normalOnB);
             cp.separation = pt.getDistance();
             cp.thisCollider = a;
             cp.otherCollider = b;
-            const auto index = static_cast<uint32_t>(m_points.size());
-            m_points.push_back(cp);
+            const auto index = static_cast<uint32_t>(m_points.size() - 1);
             if (!m_runs.empty() && m_runs.back().key == key &&
                 m_runs.back().first + m_runs.back().count == index)
                 ++m_runs.back().count;
@@ -122,35 +128,44 @@ void PhysicsWorld::CollectPairs() {
 }
 
 void PhysicsWorld::BuildCollision(Collision& out, Collider& self, Collider& other,
-                                  const PairEvent& ev, bool selfIsA,
-                                  std::vector<ContactPoint>& scratch) {
+                                  const PairEvent& ev, bool selfIsA) {
     Rigidbody* otherBody = other.m_state->world ? other.m_state->owner : other.attachedRigidbody();
     out.m_collider = &other;
     out.m_rigidbody = otherBody;
     out.m_gameObject = otherBody ? otherBody->gameObject() : other.gameObject();
     out.m_relativeVelocity = VelocityOf(other) - VelocityOf(self);
-    if (ev.runBegin == ev.runEnd) {
-        out.m_contacts = {};
-        return;
+    out.m_world = this;
+    out.m_runBegin = ev.runBegin;
+    out.m_runEnd = ev.runEnd;
+    out.m_flip = !selfIsA;
+    out.m_contacts = {};
+    out.m_contactsReady = ev.runBegin == ev.runEnd;
+}
+
+// Most callbacks never read the contacts, so they are put together only when asked for.
+std::span<const ContactPoint> PhysicsWorld::GatherContacts(const Collision& c) {
+    if (!c.m_flip && c.m_runEnd - c.m_runBegin == 1) {
+        const ContactRun& r = m_runs[c.m_runBegin];
+        return std::span<const ContactPoint>(m_points.data() + r.first, r.count);
     }
-    if (selfIsA && ev.runEnd - ev.runBegin == 1) {
-        const ContactRun& r = m_runs[ev.runBegin];
-        out.m_contacts = std::span<const ContactPoint>(m_points.data() + r.first, r.count);
-        return;
-    }
-    scratch.clear();
-    for (uint32_t i = ev.runBegin; i < ev.runEnd; ++i) {
+    m_scratch.clear();
+    for (uint32_t i = c.m_runBegin; i < c.m_runEnd; ++i) {
         const ContactRun& r = m_runs[i];
         for (uint32_t k = 0; k < r.count; ++k) {
             ContactPoint cp = m_points[r.first + k];
-            if (!selfIsA) {
+            if (c.m_flip) {
                 cp.normal = -cp.normal;
                 std::swap(cp.thisCollider, cp.otherCollider);
             }
-            scratch.push_back(cp);
+            m_scratch.push_back(cp);
         }
     }
-    out.m_contacts = scratch;
+    return m_scratch;
+}
+
+void Collision::GatherContacts() const {
+    m_contacts = m_world ? m_world->GatherContacts(*this) : std::span<const ContactPoint>{};
+    m_contactsReady = true;
 }
 
 void PhysicsWorld::Send(Collider& self, Collider& other, const Ref<Collider>& otherRef,
@@ -196,10 +211,10 @@ void PhysicsWorld::DispatchEvents() {
             Send(*a, *b, ev.b, ev.phase, nullptr);
             if (ev.a && ev.b) Send(*b, *a, ev.a, ev.phase, nullptr);
         } else {
-            BuildCollision(col, *a, *b, ev, true, m_scratchA);
+            BuildCollision(col, *a, *b, ev, true);
             Send(*a, *b, ev.b, ev.phase, &col);
             if (ev.a && ev.b) {
-                BuildCollision(col, *b, *a, ev, false, m_scratchB);
+                BuildCollision(col, *b, *a, ev, false);
                 Send(*b, *a, ev.a, ev.phase, &col);
             }
         }

@@ -170,8 +170,10 @@ private:
     void DispatchEvents();
     void Send(Collider& self, Collider& other, const Ref<Collider>& otherRef, Phase phase,
               Collision* collision);
-    void BuildCollision(Collision& out, Collider& self, Collider& other,
-                        const PairEvent& ev, bool selfIsA, std::vector<ContactPoint>& scratch);
+    void BuildCollision(Collision& out, Collider& self, Collider& other, const PairEvent& ev,
+                        bool selfIsA);
+    friend class Collision;
+    std::span<const ContactPoint> GatherContacts(const Collision& c);
     void ForgetPairsOf(const Collider& c);
     static bool IsAwake(const Collider& c);
     static Vector3 VelocityOf(const Collider& c);
@@ -197,7 +199,7 @@ private:
     std::vector<std::pair<uint32_t, uint32_t>> m_currRuns; // run range of each current pair
     std::vector<PairEvent> m_events;
     std::vector<Ref<Component>> m_targets;
-    std::vector<ContactPoint> m_scratchA, m_scratchB;
+    std::vector<ContactPoint> m_scratch;
     bool m_dispatching = false;
 };
 
