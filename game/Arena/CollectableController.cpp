@@ -2,6 +2,7 @@
 
 #include "engine/graphics/MeshRenderer.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "game/Arena/CheckCubes.hpp"
 #include "game/Arena/SceneHolder.hpp"
@@ -36,7 +37,10 @@ void CollectableController::OnEnable() {
 // pool is not appended again (the match start adds the blocks active at that moment).
 void CollectableController::Start() {
     if (spawner) {
+        // At the top of the block's own scene, so that it goes with the level.
         auto* point = engine::GameObject::Create("CheckCubes");
+        if (engine::SceneData* scene = gameObject()->scene())
+            engine::SceneManager::MoveGameObjectToScene(point, engine::Scene(scene->handle));
         point->transform()->SetPositionAndRotation(transform()->position(), engine::Quaternion(1, 0, 0, 0));
         point->AddComponent<CheckCubes>()->spawnid = spawnid;
         spawner = false;
@@ -47,6 +51,7 @@ void CollectableController::Start() {
 }
 
 void CollectableController::OnDisable() {
+    ++m_lives;
     if (m_disableDelay != 0) {
         Delayer::CancelDelay(m_disableDelay);
         m_disableDelay = 0;

@@ -37,6 +37,10 @@ public:
     // The share of the second colour, 0..1.
     void UpdateColor(float a);
 
+    // Bumped each time the block is switched off: a delayed action that captured it can tell
+    // whether the block has since gone back to its pool (and maybe out again).
+    int lifeCount() const { return m_lives; }
+
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
@@ -47,6 +51,7 @@ private:
     engine::Material* Mat();
 
     bool m_registered = false;
+    int m_lives = 0;
     int m_disableDelay = 0; // the pending SetDisable delay, 0 for none
     engine::Tween m_colorTween;
 };
