@@ -7,6 +7,7 @@
 #include "engine/core/Time.hpp"
 #include "game/Managers/Events/EventRunner.hpp"
 #include "game/Managers/Events/IntArgs.hpp"
+#include "game/Managers/Events/LevelLoadedArgs.hpp"
 #include "game/Managers/GameManager.hpp"
 #include "game/Managers/LevelManager.hpp"
 #include "game/Managers/Scene/LevelLoader.hpp"
@@ -147,6 +148,37 @@ TEST_F(LevelFlowTest, WithoutControlsTheLevelStartsInsideLevelLoaded) {
     // The game manager is the last permanent LevelLoaded callback; the test's own comes after.
     EXPECT_THAT(seen, ElementsAre("start 0", "loaded"));
     EXPECT_TRUE(Hub()->GameManager()->started);
+}
+
+TEST_F(LevelFlowTest, LevelLoadedPayloads) {
+    StartGame();
+    GameManager* gm = Hub()->GameManager();
+    auto* marker = engine::GameObject::Create("Marker");
+    marker->AddComponent<Scene::LevelPrefab>();
+    const engine::Scene manager = engine::SceneManager::GetSceneByName("ManagerScene");
+
+    struct Case {
+        const char* name;
+        bool settings;     // a LevelLoadedArgs, or a payload of another class
+        bool keepLighting; // useManagerSceneLightSettings
+        const char* activeAfter;
+        int totalAfter;
+    };
+    for (const Case& c :
+         {Case{"another payload class: initialise only", false, false, "ManagerScene", 3},
+          Case{"manager scene lighting stays", true, true, "ManagerScene", 9},
+          Case{"the level scene becomes active", true, false, "Level1", 9}}) {
+        SCOPED_TRACE(c.name);
+        engine::SceneManager::SetActiveScene(manager);
+        log.sink().lines.clear();
+        EventArgs plain;
+        LevelLoadedArgs loaded(2, 9, false, true, c.keepLighting);
+        Bus()->InvokeEvent(EventTypes::LevelLoaded,
+                           c.settings ? static_cast<EventArgs*>(&loaded) : &plain);
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), c.activeAfter);
+        EXPECT_EQ(gm->totalLevelCount, c.totalAfter);
+        EXPECT_TRUE(log.Contains("Initalized Level: Marker"));
+    }
 }
 
 TEST_F(LevelFlowTest, ALoadThatOutlivesItsLoaderStillCompletes) {
