@@ -19,6 +19,7 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -99,8 +100,20 @@ int main(int argc, char** argv) {
         },
         "N >= 1");
     cli.add_option("--frames", a.frames, "Stop after N frames")->check(atLeastOne);
-    cli.add_option_function<uint64_t>("--seed", [&](const uint64_t& s) { a.seed = s; a.seeded = true; },
-                                      "Seed the shared random generator (repeatable runs)");
+    cli.add_option_function<std::string>(
+           "--seed",
+           [&](const std::string& s) {
+               a.seed = std::stoull(s);
+               a.seeded = true;
+           },
+           "Seed the shared random generator (repeatable runs)")
+        ->check(CLI::Validator(
+            [](std::string& v) {
+                const bool digits = !v.empty() && v.size() <= 19 &&
+                                    std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+                return digits ? std::string() : "\"" + v + "\" is not a whole number from 0 up";
+            },
+            "S >= 0"));
     cli.add_option("--data-dir", a.dataDir, "Folder for the store, the analytics log and logs/");
     cli.add_option("--assets", a.assets, "Asset root (project.json, scenes/, ...)")->check(CLI::ExistingDirectory);
     cli.add_option("--screenshot", a.screenshot, "Save the last frame of the run as a PNG file");
