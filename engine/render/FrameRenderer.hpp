@@ -50,8 +50,9 @@ public:
     // A texture holding `text` in white (tinted when drawn), its size in pixels in w and h.
     // Cached by text and size; 0 when text cannot be drawn (the null renderer estimates w, h).
     virtual int TextTexture(const std::string& text, int pixelSize, bool bold, int& w, int& h) = 0;
-    // A texture of an image file (PNG), loaded once; 0 with `error` set when it cannot be read.
-    virtual int ImageTexture(const std::string& path, int& w, int& h, std::string& error) { return 0; }
+    // A texture of decoded RGBA pixels (top row first), uploaded once per `key` (the owner of
+    // the pixels, such as a sprite asset); 0 when this renderer keeps no textures.
+    virtual int PixelTexture(const void* key, const uint8_t* rgba, int w, int h) { return 0; }
     // Shows the frame drawn last (swaps the window's buffers).
     virtual void Present() {}
     // Reads back the frame drawn last; false when this renderer has no pixels.

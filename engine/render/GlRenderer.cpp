@@ -7,10 +7,6 @@
 #include <SDL_ttf.h>
 #include <epoxy/gl.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
-
 #include <cstddef>
 #include <map>
 
@@ -98,7 +94,7 @@ struct GlRenderer::Impl {
     std::unordered_map<int, Texture> textures;
     int nextTexture = 1;
     std::map<std::tuple<std::string, int, bool>, int> textCache;
-    std::unordered_map<std::string, int> imageCache;
+    std::unordered_map<const void*, int> pixelCache;
     std::map<std::pair<int, bool>, TTF_Font*> fonts;
     bool ttfReady = false;
     bool fontFailed = false;
@@ -531,24 +527,12 @@ int GlRenderer::TextTexture(const std::string& text, int pixelSize, bool bold, i
     return handle;
 }
 
-int GlRenderer::ImageTexture(const std::string& path, int& w, int& h, std::string& error) {
+int GlRenderer::PixelTexture(const void* key, const uint8_t* rgba, int w, int h) {
     Impl& g = *m_impl;
-    if (auto it = g.imageCache.find(path); it != g.imageCache.end()) {
-        w = g.textures[it->second].w;
-        h = g.textures[it->second].h;
-        return it->second;
-    }
-    int n = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!data) {
-        error = path + ": the image cannot be read (" + stbi_failure_reason() + ")";
-        g.imageCache[path] = 0;
-        w = h = 0;
-        return 0;
-    }
-    const int handle = g.AddTexture(data, w, h);
-    stbi_image_free(data);
-    g.imageCache[path] = handle;
+    if (auto it = g.pixelCache.find(key); it != g.pixelCache.end()) return it->second;
+    if (!rgba || w <= 0 || h <= 0) return 0;
+    const int handle = g.AddTexture(rgba, w, h);
+    g.pixelCache[key] = handle;
     return handle;
 }
 

@@ -35,7 +35,7 @@ public:
     void Present() override;
     bool ReadPixels(PixelImage& out) override;
     int TextTexture(const std::string& text, int pixelSize, bool bold, int& w, int& h) override;
-    int ImageTexture(const std::string& path, int& w, int& h, std::string& error) override;
+    int PixelTexture(const void* key, const uint8_t* rgba, int w, int h) override;
 
     struct Impl;
 

@@ -1,6 +1,6 @@
 #pragma once
 // RenderSystem: the frame's last phase. Builds the draw list from the main camera and the live
-// renderers, adds the overlay (canvases, then the status and FPS labels), hands both to the
+// renderers, adds the overlay (every canvas, then the status and FPS labels), hands both to the
 // frame renderer and presents. Started by the app (or a test) with a window and GL, or
 // headless with the null renderer; before Start it draws nothing.
 //
@@ -55,7 +55,7 @@ public:
     bool showFps = false;
     float fps() const { return m_fps; }
 
-    // Adds overlay quads each frame after the 3D pass (the UI module's canvases). Called in
+    // Adds overlay quads each frame after the canvases (debug views, tools). Called in
     // registration order.
     using OverlayHook = std::function<void(FrameRenderer&, std::vector<OverlayQuad>&)>;
     void AddOverlayHook(OverlayHook hook) { m_hooks.push_back(std::move(hook)); }

@@ -1,5 +1,5 @@
 // Renders the renderer's test scene with GL and checks what the frame shows: the gradient
-// background, the block colour blend, and (once drawn) the UI. The frame is kept as
+// background, the block colour blend, and the UI panel. The frame is kept as
 // RenderTest.png in the test's working folder for a person to look at.
 
 #include "RenderFixture.hpp"
@@ -8,6 +8,7 @@
 #include "engine/graphics/Camera.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/scene/SceneManager.hpp"
 
 #include <gmock/gmock.h>
@@ -26,7 +27,7 @@ float ChromaDistance(Vector3 a, Vector3 b) {
 
 class ScreenshotTest : public RenderFixture {};
 
-TEST_F(ScreenshotTest, RenderTestSceneShowsGradientAndBlockBlend) {
+TEST_F(ScreenshotTest, RenderTestSceneShowsGradientBlockBlendAndUi) {
     if (!StartGl()) GTEST_SKIP() << "no OpenGL 3.3 context can be had here: " << startError;
     ASSERT_TRUE(SceneManager::LoadSceneNow("scenes/RenderTest.json").IsValid());
     Frames(3);
@@ -71,6 +72,25 @@ TEST_F(ScreenshotTest, RenderTestSceneShowsGradientAndBlockBlend) {
     EXPECT_GT(ChromaDistance(atHalf, own), ChromaDistance(at0, own) + 0.05f);
     EXPECT_GT(ChromaDistance(atHalf, second), ChromaDistance(at1, second) + 0.05f);
 
+    // The UI: the title's box holds pixels of the text colour; the bar is green on its left half
+    // only.
+    auto box = [&](const char* name) {
+        GameObject* go = Find(name);
+        EXPECT_NE(go, nullptr) << name;
+        return go ? go->GetComponent<RectTransform>()->WorldRect() : Rect{};
+    };
+    const Rect title = box("Title");
+    int inked = 0;
+    for (int y = int(title.y); y < int((title.y + title.height)); ++y)
+        for (int x = int(title.x); x < int((title.x + title.width)); ++x)
+            if (glm::length(Rgb(img.At(x, img.height - 1 - y)) - Vector3(0x3B, 0x2F, 0x63) / 255.f) < 0.12f) ++inked;
+    EXPECT_GT(inked, 200);
+    const Rect bar = box("Bar");
+    const float midY = (bar.y + (bar.y + bar.height)) * 0.5f;
+    const Vector3 green = Vector3(0x26, 0xDE, 0x81) / 255.f;
+    EXPECT_LT(glm::length(Rgb(img.At(int(bar.x + bar.width * 0.25f), img.height - 1 - int(midY))) - green), 0.1f);
+    EXPECT_GT(glm::length(Rgb(img.At(int(bar.x + bar.width * 0.75f), img.height - 1 - int(midY))) - green), 0.3f);
+
     // Instanced: the whole scene is a handful of draws.
-    EXPECT_LE(render->stats().drawCalls, 12);
+    EXPECT_LE(render->stats().drawCalls, 20);
 }
