@@ -96,6 +96,12 @@ void DrawList::Build(const Camera* camera, float aspect) {
             opaque[static_cast<size_t>(r->mesh())].push_back(d);
         }
     }
+    // Opaque batches near to far, so the depth test rejects hidden pixels before shading.
+    for (auto& batch : opaque)
+        std::sort(batch.begin(), batch.end(), [&](const InstanceData& a, const InstanceData& b) {
+            return glm::dot(Vector3(a.model[3]) - cameraPosition, cameraForward) <
+                   glm::dot(Vector3(b.model[3]) - cameraPosition, cameraForward);
+        });
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const TransparentItem& a, const TransparentItem& b) { return a.distance > b.distance; });
 

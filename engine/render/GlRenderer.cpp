@@ -345,18 +345,6 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
 
     if (list.hasCamera) {
         const Matrix4x4 viewProj = list.projection * list.view;
-        if (list.hasBackground) {
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            glUseProgram(g.backgroundProgram);
-            const Color& t = list.backgroundTop;
-            const Color& b = list.backgroundBottom;
-            glUniform4f(glGetUniformLocation(g.backgroundProgram, "uTop"), t.r, t.g, t.b, t.a);
-            glUniform4f(glGetUniformLocation(g.backgroundProgram, "uBottom"), b.r, b.g, b.b, b.a);
-            glBindVertexArray(g.emptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++calls;
-        }
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
@@ -385,6 +373,21 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
             ++calls;
         }
 
+        // The background after the opaque pass: the depth test keeps it to uncovered pixels.
+        if (list.hasBackground) {
+            glDisable(GL_BLEND);
+            glDisable(GL_CULL_FACE);
+            glDepthMask(GL_FALSE);
+            glUseProgram(g.backgroundProgram);
+            const Color& t = list.backgroundTop;
+            const Color& b = list.backgroundBottom;
+            glUniform4f(glGetUniformLocation(g.backgroundProgram, "uTop"), t.r, t.g, t.b, t.a);
+            glUniform4f(glGetUniformLocation(g.backgroundProgram, "uBottom"), b.r, b.g, b.b, b.a);
+            glBindVertexArray(g.emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glDepthMask(GL_TRUE);
+            ++calls;
+        }
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

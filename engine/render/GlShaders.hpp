@@ -24,7 +24,9 @@ void main() {
     vWorld = world.xyz;
     vNormal = transpose(inverse(mat3(iModel))) * aNormal;
     vLocal = aPos;
-    vColor = mix(iColor, iColor2, clamp(iParams.x, 0.0, 1.0));
+    // Blend in display colour (as authored), then light in linear colour.
+    vec4 c = mix(iColor, iColor2, clamp(iParams.x, 0.0, 1.0));
+    vColor = vec4(pow(c.rgb, vec3(2.2)), c.a);
     vParams = iParams;
     gl_Position = uViewProj * world;
 }
@@ -65,7 +67,7 @@ void main() {
         if (n < dissolve) discard;
         glow = 1.0 - smoothstep(0.0, 0.08, n - dissolve);
     }
-    vec3 base = pow(vColor.rgb, vec3(2.2));
+    vec3 base = vColor.rgb;
     vec3 lit = base;
     if (vParams.z > 0.5) {
         vec3 n = normalize(vNormal);
@@ -122,6 +124,7 @@ out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUv = p;
+    // On the far plane: drawn after the opaque pass, it only shades the pixels nothing covers.
     gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
