@@ -10,6 +10,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/input/InputSystem.hpp"
+#include "engine/platform/PublisherSdk.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/scene/Project.hpp"
@@ -168,6 +169,7 @@ int main(int argc, char** argv) {
 
     if (a.seeded) engine::Random::InitState(a.seed);
     engine::PlayerPrefs::SetStore(engine::OpenSqlitePrefs(engine::PrefsPathIn(a.dataDir)));
+    engine::PublisherSdk::SetDataFolder(a.dataDir);
     const bool offscreen = !a.headless && ChooseVideoDriver();
     engine::Audio::Init(a.headless || offscreen);
     if (!a.headless) {
