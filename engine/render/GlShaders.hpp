@@ -76,9 +76,9 @@ void main() {
         vec3 v = normalize(uCameraPos - vWorld);
         float diffuse = max(dot(n, l), 0.0);
         vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-        float spec = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.12;
+        float specular = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.12;
         float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
-        lit = base * (ambient + uLightColor * diffuse) + uLightColor * spec + uSkyColor * rim;
+        lit = base * (ambient + uLightColor * diffuse) + uLightColor * specular + uSkyColor * rim;
     }
     lit = mix(lit, vec3(1.0, 0.55, 0.15) * 1.6, glow);
     oColor = vec4(pow(lit, vec3(1.0 / 2.2)), vColor.a);
