@@ -1,0 +1,3 @@
+#include "game/Arena/AnimationController.hpp"
+
+BY_COMPONENT(AnimationController)

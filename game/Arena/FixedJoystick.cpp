@@ -1,0 +1,3 @@
+#include "game/Arena/FixedJoystick.hpp"
+
+BY_COMPONENT(FixedJoystick)
