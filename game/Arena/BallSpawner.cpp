@@ -1,0 +1,38 @@
+#include "game/Arena/BallSpawner.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "game/Managers/MainManager.hpp"
+#include "game/Managers/PoolingManager.hpp"
+
+BY_COMPONENT(BallSpawner)
+
+using Kestrun::Managers::MainManager;
+
+void BallSpawner::Start() {
+    if (!refobj)
+        engine::Log::Error("BallSpawner on \"" + name() + "\": field \"refobj\" is not set; blocks appear at the spawner");
+    else
+        HideMarker();
+    Spawn();
+}
+
+void BallSpawner::Spawn() {
+    if (CanSpawn()) {
+        const engine::Transform* at = refobj ? refobj->transform() : transform();
+        auto* pool = MainManager::Instance()->PoolingManager();
+        if (engine::GameObject* block = pool ? pool->GetGameObjectById(referancePool, *at) : nullptr) {
+            block->transform()->SetParent(nullptr);
+            if (auto* body = block->GetComponent<engine::Rigidbody>()) body->SetVelocity(engine::Vector3(0.f));
+        }
+    }
+    Invoke("Spawn", 25.f, [this] { Spawn(); });
+}
+
+bool BallSpawner::CanSpawn() {
+    for (engine::Collider* c : engine::Physics::OverlapSphere(transform()->position(), 0.35f))
+        if (c->CompareTag("Rock")) return false;
+    return true;
+}

@@ -1,0 +1,3 @@
+#include "game/Arena/SpawnController.hpp"
+
+BY_COMPONENT(SpawnController)
