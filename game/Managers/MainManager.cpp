@@ -5,8 +5,14 @@
 #include "engine/platform/PublisherSdk.hpp"
 #include "engine/scene/Assets.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "game/Managers/AssetManager.hpp"
+#include "game/Managers/Audio/AudioManager.hpp"
+#include "game/Managers/Currencies/CurrencyManager.hpp"
 #include "game/Managers/GameManager.hpp"
 #include "game/Managers/PoolingManager.hpp"
+#include "game/Managers/SDKManager.hpp"
+#include "game/Managers/SettingsManager.hpp"
+#include "game/Managers/ShopManager.hpp"
 
 namespace Kestrun::Managers {
 
@@ -14,6 +20,14 @@ namespace {
 void FixFrameRate() {
     engine::Application::targetFrameRate = 60;
     engine::QualitySettings::vSyncCount = 0;
+}
+// Initialises a manager referenced from ManagerScene, or reports the missing reference.
+template <class M> void InitializeManager(M* manager, const char* field) {
+    if (manager)
+        manager->Initialize();
+    else
+        engine::Debug::LogError(std::string("MainManager: the ") + field +
+                                " reference is not set in ManagerScene");
 }
 } // namespace
 
@@ -41,7 +55,13 @@ void MainManager::Awake() {
 
 void MainManager::Reflect(engine::ClassBuilder<MainManager>& c) {
     c.Field("gameManager", &MainManager::gameManager)
-        .Field("poolingManager", &MainManager::poolingManager);
+        .Field("poolingManager", &MainManager::poolingManager)
+        .Field("currencyManager", &MainManager::currencyManager)
+        .Field("assetManager", &MainManager::assetManager)
+        .Field("shopManager", &MainManager::shopManager)
+        .Field("sdkManager", &MainManager::sdkManager)
+        .Field("settingsManager", &MainManager::settingsManager)
+        .Field("audioManager", &MainManager::audioManager);
 }
 
 Managers::GameManager* MainManager::GameManager() const {
@@ -49,6 +69,12 @@ Managers::GameManager* MainManager::GameManager() const {
 }
 Managers::PoolingManager* MainManager::PoolingManager() const {
     return poolingManager.get();
+}
+Managers::SDKManager* MainManager::SdkManager() const {
+    return sdkManager.get();
+}
+Managers::AudioManager* MainManager::AudioManager() const {
+    return audioManager.get();
 }
 
 void MainManager::OnZelkorReady() {
@@ -61,9 +87,12 @@ void MainManager::SetManagerInitializer(ManagerPlace place, std::function<void()
         m_places[i] = std::move(initialize);
 }
 
-void MainManager::RunPlace(ManagerPlace place) {
-    if (auto& init = m_places[static_cast<size_t>(place)])
-        init();
+bool MainManager::RunPlace(ManagerPlace place) {
+    auto& init = m_places[static_cast<size_t>(place)];
+    if (!init)
+        return false;
+    init();
+    return true;
 }
 
 void MainManager::Initialize() {
@@ -76,18 +105,28 @@ void MainManager::Initialize() {
     // 2. The bus, ready before any manager registers.
     eventManager = std::make_unique<Events::EventManager>();
     eventManager->Initialize();
-    RunPlace(ManagerPlace::AssetManager);    // 3
-    RunPlace(ManagerPlace::CurrencyManager); // 4
-    RunPlace(ManagerPlace::MenuManager);     // 5
-    RunPlace(ManagerPlace::SdkManager);      // 6
-    RunPlace(ManagerPlace::SettingsManager); // 7
+    // 3. The asset catalogue, first: the menu's set-up asks it for its templates and icons.
+    if (!RunPlace(ManagerPlace::AssetManager))
+        InitializeManager(assetManager.get(), "assetManager");
+    // 4. The currencies, before the menu, so their balance callbacks run ahead of the counters.
+    if (!RunPlace(ManagerPlace::CurrencyManager))
+        InitializeManager(currencyManager.get(), "currencyManager");
+    RunPlace(ManagerPlace::MenuManager); // 5
+    // 6. The SDK bridge, before the game manager: notices carry "Level" before it changes.
+    if (!RunPlace(ManagerPlace::SdkManager))
+        InitializeManager(sdkManager.get(), "sdkManager");
+    // 7. The settings announce the stored vibration setting to the game panel.
+    if (!RunPlace(ManagerPlace::SettingsManager))
+        InitializeManager(settingsManager.get(), "settingsManager");
     // 8. The pool registers its reset ahead of the game manager's reload.
     if (poolingManager)
         poolingManager->Initialize();
     else
         engine::Debug::LogError(
             "MainManager: the poolingManager reference is not set in ManagerScene");
-    RunPlace(ManagerPlace::AudioManager); // 9
+    // 9. The sound catalogue.
+    if (!RunPlace(ManagerPlace::AudioManager))
+        InitializeManager(audioManager.get(), "audioManager");
     // 10. The game manager registers for LevelLoaded before the loader scene is asked for.
     if (gameManager)
         gameManager->Initialize();

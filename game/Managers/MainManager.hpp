@@ -12,6 +12,7 @@
 #include "engine/scene/Registry.hpp"
 #include "game/Managers/EditorGameSettings.hpp"
 #include "game/Managers/Events/EventManager.hpp"
+#include "game/Managers/RemoteConfigManager.hpp"
 #include "game/Utility/MonoSingleton.hpp"
 
 #include <array>
@@ -19,16 +20,26 @@
 #include <memory>
 #include <string>
 
+class AssetManager;
+class ShopManager;
+
 namespace Kestrun::Managers {
 
+class AudioManager;
+class CurrencyManager;
 class GameManager;
 class PoolingManager;
+class SDKManager;
+class SettingsManager;
 
 class MainManager : public Utility::MonoSingleton<MainManager> {
 public:
     // The places in the start-up order of the managers that are not part of the game yet.
     // Each place runs its initialiser, when one is set, at its position in Initialize. As each
     // manager lands it takes its place as a field of the hub and its entry here goes away.
+    // The places of the managers that are fields already (asset catalogue, currencies, SDK
+    // bridge, settings, sound catalogue) still take a stand-in, which a test sets to run in
+    // the manager's place instead of it.
     enum class ManagerPlace {
         AssetManager,    // step 3: the asset catalogue
         CurrencyManager, // step 4: the currencies
@@ -43,9 +54,22 @@ public:
     // ---- editor references (set in ManagerScene) ----
     engine::Ref<Managers::GameManager> gameManager;
     engine::Ref<Managers::PoolingManager> poolingManager;
+    std::shared_ptr<Managers::CurrencyManager> currencyManager;
+    std::shared_ptr<::AssetManager> assetManager;
+    std::shared_ptr<::ShopManager> shopManager;
+    engine::Ref<Managers::SDKManager> sdkManager;
+    std::shared_ptr<Managers::SettingsManager> settingsManager;
+    engine::Ref<Managers::AudioManager> audioManager;
 
     Managers::GameManager* GameManager() const;
     Managers::PoolingManager* PoolingManager() const;
+    Managers::CurrencyManager* CurrencyManager() const { return currencyManager.get(); }
+    ::AssetManager* AssetManager() const { return assetManager.get(); }
+    ::ShopManager* ShopManager() const { return shopManager.get(); }
+    Managers::SDKManager* SdkManager() const;
+    Managers::SettingsManager* SettingsManager() const { return settingsManager.get(); }
+    Managers::AudioManager* AudioManager() const;
+    Utility::RemoteConfigManager* RemoteConfigManager() { return &remoteConfigManager; }
     // Null until Initialize has created the bus.
     Events::EventManager* EventManager() const { return eventManager.get(); }
     // The settings asset of resources/Managers; defaults (with an error logged) when the
@@ -74,10 +98,12 @@ public:
 private:
     void OnZelkorReady();
     void RegisterAppForNetworkAttribution() {}
-    void RunPlace(ManagerPlace place);
+    // Runs the stand-in of a place; false when none is set.
+    bool RunPlace(ManagerPlace place);
 
     std::unique_ptr<Events::EventManager> eventManager;
     std::shared_ptr<::EditorGameSettings> editorGameSettings;
+    Utility::RemoteConfigManager remoteConfigManager;
     std::string lastLoadedScene;
     engine::Ref<engine::GameObject> lastLoadedScenePrefab;
     std::array<std::function<void()>, static_cast<size_t>(ManagerPlace::Count)> m_places;

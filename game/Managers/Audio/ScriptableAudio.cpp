@@ -1,0 +1,4 @@
+#include "game/Managers/Audio/ScriptableAudio.hpp"
+
+using Kestrun::Managers::Audio::ScriptableAudio;
+BY_ASSET(ScriptableAudio)

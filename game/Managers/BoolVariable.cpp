@@ -1,0 +1,3 @@
+#include "game/Managers/BoolVariable.hpp"
+
+BY_ASSET(BoolVariable)

@@ -1,0 +1,3 @@
+#include "game/Managers/FloatVariable.hpp"
+
+BY_ASSET(FloatVariable)

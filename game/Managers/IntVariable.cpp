@@ -1,0 +1,3 @@
+#include "game/Managers/IntVariable.hpp"
+
+BY_ASSET(IntVariable)

@@ -1,0 +1,3 @@
+#include "game/Managers/ScriptableVariable.hpp"
+
+BY_ASSET(ScriptableVariable)

@@ -1,0 +1,3 @@
+#include "game/Managers/ShopManager.hpp"
+
+BY_ASSET(ShopManager)
