@@ -1,6 +1,6 @@
 #include "game/Arena/BallDetector.hpp"
 
-#include "engine/core/Log.hpp"
+#include "game/Arena/AuthoringError.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "game/Arena/CollectableController.hpp"
@@ -51,8 +51,9 @@ void BallDetector::Grow(float by) {
 
 void BallDetector::Start() {
     if (!holeData || holeData->requiredAmount.empty())
-        engine::Log::Error("BallDetector on \"" + name() + "\": field \"holeData\" " +
-                           (holeData ? "has no levels" : "is not set") + "; the hole counts blocks but never levels up");
+        AuthoringError(*this, "BallDetector",
+                       std::string("field \"holeData\" ") + (holeData ? "has no levels" : "is not set") +
+                           "; the hole counts blocks but never levels up");
     if (!destroy && Required() > 0) {
         SetText(scaleText, std::to_string(Required() - cubecounter) + " left");
         SetText(DropTXT2, std::to_string(levelCounter + 1) + "lvl");

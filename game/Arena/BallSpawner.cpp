@@ -1,6 +1,6 @@
 #include "game/Arena/BallSpawner.hpp"
 
-#include "engine/core/Log.hpp"
+#include "game/Arena/AuthoringError.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -13,7 +13,7 @@ using Kestrun::Managers::MainManager;
 
 void BallSpawner::Start() {
     if (!refobj)
-        engine::Log::Error("BallSpawner on \"" + name() + "\": field \"refobj\" is not set; blocks appear at the spawner");
+        AuthoringError(*this, "BallSpawner", "field \"refobj\" is not set; blocks appear at the spawner");
     else
         HideMarker();
     Spawn();

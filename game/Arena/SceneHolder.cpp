@@ -1,7 +1,7 @@
 #include "game/Arena/SceneHolder.hpp"
 
 #include "engine/core/Find.hpp"
-#include "engine/core/Log.hpp"
+#include "game/Arena/AuthoringError.hpp"
 #include "game/Arena/CharacterMovement.hpp"
 #include "game/Arena/PlayerController.hpp"
 #include "game/Managers/Events/EventManager.hpp"
@@ -35,8 +35,8 @@ void SceneHolder::GameStarted() {
     if (m_started) return; // one match per level, even if the level start is heard twice
     m_started = true;
     if (HoleScales.empty() || !HoleScales[0])
-        engine::Log::Error("SceneHolder on \"" + name() +
-                           "\": field \"HoleScales\" needs at least one hole; the match can only end by its clock");
+        AuthoringError(*this, "SceneHolder",
+                       "field \"HoleScales\" needs at least one hole; the clock runs but decides nothing");
     for (engine::GameObject* rock : engine::FindGameObjectsWithTag("Rock")) Collectables.emplace_back(rock);
     // Another part may decide the level first (the grinder, the test keys): that is the level's
     // one outcome too.

@@ -32,16 +32,19 @@ protected:
         // The test level is the game's only level, loaded by the real level flow.
         auto levels = engine->assets().Load<Kestrun::Managers::LevelManager>("data/LevelManager.json");
         ASSERT_NE(levels, nullptr);
-        levels->scenes = {{BLOCKYARD_TEST_DATA_DIR "/arena/ArenaTest.json"}};
+        levels->scenes = {{std::string(BLOCKYARD_TEST_DATA_DIR "/arena/") + Level() + ".json"}};
         StartGame();
-        for (int i = 0; i < 10 && !IsLoaded("ArenaTest"); ++i) Frames(1);
-        ASSERT_TRUE(IsLoaded("ArenaTest"));
+        for (int i = 0; i < 10 && !IsLoaded(Level()); ++i) Frames(1);
+        ASSERT_TRUE(IsLoaded(Level()));
         Frames(1);
         holder = SceneHolder::Instance();
         ASSERT_NE(holder, nullptr);
-        ASSERT_EQ(holder->gameObject()->scene()->name, "ArenaTest");
+        ASSERT_EQ(holder->gameObject()->scene()->name, Level());
         Record();
     }
+
+    // The level under tests/data/arena/ that the game plays.
+    virtual std::string Level() const { return "ArenaTest"; }
 
     // Every block pool hands out copies of the arena's block of that name.
     void UseArenaBlocks() {

@@ -180,5 +180,23 @@ TEST_F(MatchTest, RankingIsAnExchangeSortLargestFirst) {
     }
 }
 
+class BrokenLevel : public MatchTest {
+protected:
+    std::string Level() const override { return "ArenaBroken"; }
+};
+
+TEST_F(BrokenLevel, FaultsAreReportedWithTheirPlaceAndTheMatchStillRuns) {
+    const char* file = BLOCKYARD_TEST_DATA_DIR "/arena/ArenaBroken.json";
+    EXPECT_TRUE(log.Contains("\"Broken Holder\": component \"SceneHolder\": field \"startTime\": expected a number"));
+    EXPECT_TRUE(log.Contains(std::string(file) + ": \"Hole Without Data\": component \"BallDetector\": field \"holeData\" is not set"));
+    EXPECT_TRUE(log.Contains(std::string(file) + ": \"Spawner\": component \"BallSpawner\": field \"refobj\" is not set"));
+    holder->GameStarted();
+    EXPECT_TRUE(log.Contains(std::string(file) + ": \"Broken Holder\": component \"SceneHolder\": field \"HoleScales\" needs at least one hole"));
+    holder->CheckSizes();
+    Seconds(121.0);
+    EXPECT_EQ(Clock(), "00:00"); // the default 120 s
+    EXPECT_TRUE(outcomes.empty());
+}
+
 } // namespace
 } // namespace arenatest
