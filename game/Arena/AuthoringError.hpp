@@ -9,8 +9,11 @@
 
 #include <string>
 
-inline void AuthoringError(const engine::Component& c, const char* component, const std::string& problem) {
+inline void AuthoringError(const engine::Component& c, const char* component,
+                           const std::string& problem) {
     const engine::SceneData* scene = c.gameObject()->scene();
-    const std::string file = scene ? (scene->path.empty() ? scene->name : scene->path) : std::string("(no scene)");
-    engine::Log::Error(file + ": \"" + c.name() + "\": component \"" + component + "\": " + problem);
+    const std::string file =
+        scene ? (scene->path.empty() ? scene->name : scene->path) : std::string("(no scene)");
+    engine::Log::Error(file + ": \"" + c.name() + "\": component \"" + component +
+                       "\": " + problem);
 }

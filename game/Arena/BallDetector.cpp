@@ -1,8 +1,8 @@
 #include "game/Arena/BallDetector.hpp"
 
-#include "game/Arena/AuthoringError.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/tween/Tweens.hpp"
+#include "game/Arena/AuthoringError.hpp"
 #include "game/Arena/CollectableController.hpp"
 #include "game/Managers/Events/EventRunner.hpp"
 #include "game/Utility/Delayer.hpp"
@@ -26,21 +26,25 @@ void BallDetector::Reflect(engine::ClassBuilder<BallDetector>& c) {
 }
 
 int BallDetector::Required() const {
-    if (!holeData || levelCounter < 0 || levelCounter >= static_cast<int>(holeData->requiredAmount.size()))
+    if (!holeData || levelCounter < 0 ||
+        levelCounter >= static_cast<int>(holeData->requiredAmount.size()))
         return 0;
     return holeData->requiredAmount[levelCounter];
 }
 
 void BallDetector::SetText(const engine::Ref<engine::Text>& label, std::string text) {
-    if (label) label->SetText(std::move(text));
+    if (label)
+        label->SetText(std::move(text));
 }
 
 void BallDetector::UpdateSize(float a) {
-    if (_animator) _animator->SetFloat("Size", a);
+    if (_animator)
+        _animator->SetFloat("Size", a);
 }
 
 void BallDetector::Grow(float by) {
-    if (!_animator) return;
+    if (!_animator)
+        return;
     const float a = _animator->GetFloat("Size");
     // Each tween runs from the value read here, so tweens of quick successive level-ups run side
     // by side, each toward its own end.
@@ -52,7 +56,8 @@ void BallDetector::Grow(float by) {
 void BallDetector::Start() {
     if (!holeData || holeData->requiredAmount.empty())
         AuthoringError(*this, "BallDetector",
-                       std::string("field \"holeData\" ") + (holeData ? "has no levels" : "is not set") +
+                       std::string("field \"holeData\" ") +
+                           (holeData ? "has no levels" : "is not set") +
                            "; the hole counts blocks but never levels up");
     if (!destroy && Required() > 0) {
         SetText(scaleText, std::to_string(Required() - cubecounter) + " left");
@@ -62,16 +67,20 @@ void BallDetector::Start() {
 }
 
 void BallDetector::OnTriggerEnter(engine::Collider& other) {
-    if (!other.CompareTag("Rock")) return;
+    if (!other.CompareTag("Rock"))
+        return;
     auto* block = other.GetComponent<CollectableController>();
-    if (!block) block = other.GetComponentInParent<CollectableController>();
-    if (!block) return;
+    if (!block)
+        block = other.GetComponentInParent<CollectableController>();
+    if (!block)
+        return;
     block->SetDisable();
     ++cubecounter;
     ++totalCounter;
 
     const int required = Required();
-    if (required <= 0) return; // the hole's levels are used up: counted, nothing more
+    if (required <= 0)
+        return; // the hole's levels are used up: counted, nothing more
     if (cubecounter < required) {
         if (!destroy) {
             SetText(scaleText, std::to_string(required - cubecounter) + " left");
@@ -86,7 +95,8 @@ void BallDetector::OnTriggerEnter(engine::Collider& other) {
     if (DropTXT && !destroy) {
         // After the last level there is no next requirement to show: the level label alone.
         const int next = Required();
-        SetText(scaleText, next > 0 ? std::to_string(next) + "\nBlocks left to level" + std::to_string(levelCounter + 1)
+        SetText(scaleText, next > 0 ? std::to_string(next) + "\nBlocks left to level" +
+                                          std::to_string(levelCounter + 1)
                                     : std::string());
         SetText(DropTXT2, "lv." + std::to_string(levelCounter + 1));
     }
@@ -95,7 +105,8 @@ void BallDetector::OnTriggerEnter(engine::Collider& other) {
         ++totalCounter;
     }
     EventRunner::ScaleUpgrade(_colorType);
-    if (glowFX) glowFX->Play();
+    if (glowFX)
+        glowFX->Play();
 
     // The block that levelled the hole up leaves play at once; 2 s later it goes back to its
     // pool ready for use. If the pool has taken it back meanwhile (the level ended), the delay
@@ -106,7 +117,9 @@ void BallDetector::OnTriggerEnter(engine::Collider& other) {
     engine::Ref<CollectableController> retiring(block);
     const int life = block->lifeCount();
     Delayer::Delay(2.f, [collider, go, retiring, life] {
-        if (go && retiring && retiring->lifeCount() == life) go->SetActive(false);
-        if (collider) collider->SetEnabled(true);
+        if (go && retiring && retiring->lifeCount() == life)
+            go->SetActive(false);
+        if (collider)
+            collider->SetEnabled(true);
     });
 }

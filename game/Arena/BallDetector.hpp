@@ -29,9 +29,9 @@ public:
     engine::Ref<engine::ParticleSystem> glowFX;
     engine::Ref<engine::Text> scaleText; // blocks still needed
     std::shared_ptr<HoleScriptable> holeData;
-    int cubecounter = 0;  // blocks since the last level-up
-    int levelCounter = 0; // level index (shown as levelCounter + 1)
-    int totalCounter = 0; // every block taken in this level
+    int cubecounter = 0;                     // blocks since the last level-up
+    int levelCounter = 0;                    // level index (shown as levelCounter + 1)
+    int totalCounter = 0;                    // every block taken in this level
     engine::Ref<engine::GameObject> DropTXT; // when set, a level-up rewrites the labels
     engine::Ref<engine::Text> DropTXT2;      // the hole's level
 

@@ -1,9 +1,9 @@
 #include "game/Arena/BallSpawner.hpp"
 
-#include "game/Arena/AuthoringError.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "game/Arena/AuthoringError.hpp"
 #include "game/Managers/MainManager.hpp"
 #include "game/Managers/PoolingManager.hpp"
 
@@ -13,7 +13,8 @@ using Kestrun::Managers::MainManager;
 
 void BallSpawner::Start() {
     if (!refobj)
-        AuthoringError(*this, "BallSpawner", "field \"refobj\" is not set; blocks appear at the spawner");
+        AuthoringError(*this, "BallSpawner",
+                       "field \"refobj\" is not set; blocks appear at the spawner");
     else
         HideMarker();
     Spawn();
@@ -23,9 +24,11 @@ void BallSpawner::Spawn() {
     if (CanSpawn()) {
         const engine::Transform* at = refobj ? refobj->transform() : transform();
         auto* pool = MainManager::Instance()->PoolingManager();
-        if (engine::GameObject* block = pool ? pool->GetGameObjectById(referancePool, *at) : nullptr) {
+        if (engine::GameObject* block =
+                pool ? pool->GetGameObjectById(referancePool, *at) : nullptr) {
             block->transform()->SetParent(nullptr);
-            if (auto* body = block->GetComponent<engine::Rigidbody>()) body->SetVelocity(engine::Vector3(0.f));
+            if (auto* body = block->GetComponent<engine::Rigidbody>())
+                body->SetVelocity(engine::Vector3(0.f));
         }
     }
     Invoke("Spawn", 25.f, [this] { Spawn(); });
@@ -33,6 +36,7 @@ void BallSpawner::Spawn() {
 
 bool BallSpawner::CanSpawn() {
     for (engine::Collider* c : engine::Physics::OverlapSphere(transform()->position(), 0.35f))
-        if (c->CompareTag("Rock")) return false;
+        if (c->CompareTag("Rock"))
+            return false;
     return true;
 }

@@ -4,5 +4,6 @@
 #include "game/Arena/BallSpawner.hpp"
 
 void BallSpawner::HideMarker() {
-    if (auto* r = refobj ? refobj->GetComponent<engine::MeshRenderer>() : nullptr) r->SetEnabled(false);
+    if (auto* r = refobj ? refobj->GetComponent<engine::MeshRenderer>() : nullptr)
+        r->SetEnabled(false);
 }

@@ -28,9 +28,11 @@ void CheckCubes::CheckIT() {
     // Collect first, then switch off: a block may own several colliders.
     std::vector<engine::Ref<engine::GameObject>> standing;
     for (engine::Collider* c : engine::Physics::OverlapBox(at, engine::Vector3(0.1f, 1.f, 0.1f)))
-        if (c->CompareTag("Rock")) standing.emplace_back(c->gameObject());
+        if (c->CompareTag("Rock"))
+            standing.emplace_back(c->gameObject());
     for (auto& go : standing)
-        if (go) go->SetActive(false);
+        if (go)
+            go->SetActive(false);
 
     PoolingManager* pool = MainManager::Instance()->PoolingManager();
     engine::GameObject* block =
@@ -42,4 +44,6 @@ void CheckCubes::CheckIT() {
     Invoke("CheckIT", 20.f, [this] { CheckIT(); });
 }
 
-void CheckCubes::Stop(EventArgs*) { CancelInvoke("CheckIT"); }
+void CheckCubes::Stop(EventArgs*) {
+    CancelInvoke("CheckIT");
+}

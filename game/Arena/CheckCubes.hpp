@@ -18,7 +18,9 @@ public:
     void Start() override;
     void Stop(Kestrun::Managers::Events::EventArgs* args);
 
-    static void Reflect(engine::ClassBuilder<CheckCubes>& c) { c.Field("spawnid", &CheckCubes::spawnid); }
+    static void Reflect(engine::ClassBuilder<CheckCubes>& c) {
+        c.Field("spawnid", &CheckCubes::spawnid);
+    }
 
 private:
     void CheckIT();

@@ -23,7 +23,8 @@ void CollectableController::Reflect(engine::ClassBuilder<CollectableController>&
 }
 
 void CollectableController::OnEnable() {
-    if (auto* body = GetComponent<engine::Rigidbody>()) body->SetVelocity(engine::Vector3(0.f));
+    if (auto* body = GetComponent<engine::Rigidbody>())
+        body->SetVelocity(engine::Vector3(0.f));
 }
 
 // The block's first activation; it runs once per block object, so a block coming back from its
@@ -34,13 +35,16 @@ void CollectableController::Start() {
         auto* point = engine::GameObject::Create("CheckCubes");
         if (engine::SceneData* scene = gameObject()->scene())
             engine::SceneManager::MoveGameObjectToScene(point, engine::Scene(scene->handle));
-        point->transform()->SetPositionAndRotation(transform()->position(), engine::Quaternion(1, 0, 0, 0));
+        point->transform()->SetPositionAndRotation(transform()->position(),
+                                                   engine::Quaternion(1, 0, 0, 0));
         point->AddComponent<CheckCubes>()->spawnid = spawnid;
         spawner = false;
     }
-    if (SceneHolder* holder = SceneHolder::Instance()) holder->Collectables.emplace_back(gameObject());
+    if (SceneHolder* holder = SceneHolder::Instance())
+        holder->Collectables.emplace_back(gameObject());
     m_registered = true;
-    if (engine::Material* m = Mat()) m->SetFloat("_ColorChange", 0.f);
+    if (engine::Material* m = Mat())
+        m->SetFloat("_ColorChange", 0.f);
 }
 
 void CollectableController::OnDisable() {
@@ -52,20 +56,24 @@ void CollectableController::OnDisable() {
     m_colorTween.Kill();
     if (SceneHolder* holder = SceneHolder::Instance()) {
         auto& list = holder->Collectables;
-        auto it = std::find(list.begin(), list.end(), engine::Ref<engine::GameObject>(gameObject()));
+        auto it =
+            std::find(list.begin(), list.end(), engine::Ref<engine::GameObject>(gameObject()));
         if (it != list.end()) {
             list.erase(it);
             list.shrink_to_fit();
         }
     }
-    if (engine::Material* m = Mat()) m->SetFloat("_ColorChange", 0.f);
+    if (engine::Material* m = Mat())
+        m->SetFloat("_ColorChange", 0.f);
 }
 
 void CollectableController::SetDisable() {
-    if (m_disableDelay != 0) Delayer::CancelDelay(m_disableDelay);
+    if (m_disableDelay != 0)
+        Delayer::CancelDelay(m_disableDelay);
     engine::Ref<engine::GameObject> self(gameObject());
     m_disableDelay = Delayer::Delay(2.f, [this, self] {
-        if (!self) return;
+        if (!self)
+            return;
         m_disableDelay = 0;
         self->SetActive(false);
     });

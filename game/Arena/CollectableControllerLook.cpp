@@ -7,21 +7,32 @@
 
 engine::Material* CollectableController::Mat() {
     if (!mat)
-        if (auto* r = GetComponent<engine::Renderer>()) mat = r->material();
+        if (auto* r = GetComponent<engine::Renderer>())
+            mat = r->material();
     return mat;
 }
 
 void CollectableController::ChangeColor(ColorType type) {
     engine::Material* m = Mat();
-    if (!m) return;
+    if (!m)
+        return;
     switch (type) {
-    case ColorType::Orange: m->SetColor("_SecondColor", orange); break;
-    case ColorType::Purple: m->SetColor("_SecondColor", purple); break;
-    case ColorType::Green: m->SetColor("_SecondColor", green); break;
-    case ColorType::Blue: m->SetColor("_SecondColor", blue); break;
+    case ColorType::Orange:
+        m->SetColor("_SecondColor", orange);
+        break;
+    case ColorType::Purple:
+        m->SetColor("_SecondColor", purple);
+        break;
+    case ColorType::Green:
+        m->SetColor("_SecondColor", green);
+        break;
+    case ColorType::Blue:
+        m->SetColor("_SecondColor", blue);
+        break;
     }
     const float a = m->GetFloat("_ColorChange");
-    if (a >= 1.f) return; // already fully blended: the new colour shows at once
+    if (a >= 1.f)
+        return; // already fully blended: the new colour shows at once
     m_colorTween.Kill();
     m_colorTween = engine::Tweens::To([m] { return m->GetFloat("_ColorChange"); },
                                       [this](float v) { UpdateColor(v); }, 1.f, 0.7f)
@@ -29,5 +40,6 @@ void CollectableController::ChangeColor(ColorType type) {
 }
 
 void CollectableController::UpdateColor(float a) {
-    if (engine::Material* m = Mat()) m->SetFloat("_ColorChange", a);
+    if (engine::Material* m = Mat())
+        m->SetFloat("_ColorChange", a);
 }

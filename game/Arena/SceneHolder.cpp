@@ -32,12 +32,15 @@ void SceneHolder::Awake() {
 }
 
 void SceneHolder::GameStarted() {
-    if (m_started) return; // one match per level, even if the level start is heard twice
+    if (m_started)
+        return; // one match per level, even if the level start is heard twice
     m_started = true;
     if (HoleScales.empty() || !HoleScales[0])
-        AuthoringError(*this, "SceneHolder",
-                       "field \"HoleScales\" needs at least one hole; the clock runs but decides nothing");
-    for (engine::GameObject* rock : engine::FindGameObjectsWithTag("Rock")) Collectables.emplace_back(rock);
+        AuthoringError(
+            *this, "SceneHolder",
+            "field \"HoleScales\" needs at least one hole; the clock runs but decides nothing");
+    for (engine::GameObject* rock : engine::FindGameObjectsWithTag("Rock"))
+        Collectables.emplace_back(rock);
     // Another part may decide the level first (the grinder, the test keys): that is the level's
     // one outcome too.
     if (EventManager* bus = MainManager::Instance()->EventManager()) {
@@ -57,7 +60,8 @@ void SceneHolder::UpdateCountdown() {
     currentTime -= 1.f;
     if (currentTime <= 0.f) {
         CancelInvoke("UpdateCountdown");
-        if (!HoleScales.empty() && HoleScales[0]) Decide(HoleScales[0]->_colorType == Winner(ColorType::Green));
+        if (!HoleScales.empty() && HoleScales[0])
+            Decide(HoleScales[0]->_colorType == Winner(ColorType::Green));
     }
     UpdateTimerText();
 }
@@ -74,36 +78,46 @@ void SceneHolder::UpdateTimerText() {
 void SceneHolder::CheckSizes() {
     const size_t n = HoleScales.size();
     std::vector<float> total(n);
-    for (size_t i = 0; i < n; ++i) total[i] = HoleScales[i] ? static_cast<float>(HoleScales[i]->totalCounter) : 0.f;
+    for (size_t i = 0; i < n; ++i)
+        total[i] = HoleScales[i] ? static_cast<float>(HoleScales[i]->totalCounter) : 0.f;
     for (size_t i = 0; i + 1 < n; ++i)
         for (size_t j = i + 1; j < n; ++j)
             if (total[j] > total[i]) {
                 std::swap(total[i], total[j]);
                 std::swap(HoleScales[i], HoleScales[j]);
             }
-    if (MenuManager* menu = Menu()) menu->UpdateLeaderBoard();
+    if (MenuManager* menu = Menu())
+        menu->UpdateLeaderBoard();
 }
 
 // The menu hub of the manager scene (one for the whole run).
-MenuManager* SceneHolder::Menu() { return engine::FindObjectOfType<MenuManager>(); }
+MenuManager* SceneHolder::Menu() {
+    return engine::FindObjectOfType<MenuManager>();
+}
 
 ColorType SceneHolder::Winner(ColorType fixed) const {
     return playerController ? playerController->_colorType : fixed;
 }
 
 void SceneHolder::Decide(bool success) {
-    if (m_decided) return;
+    if (m_decided)
+        return;
     m_decided = true;
-    if (success) EventRunner::LevelSuccess();
-    else EventRunner::LevelFail();
+    if (success)
+        EventRunner::LevelSuccess();
+    else
+        EventRunner::LevelFail();
 }
 
-void SceneHolder::OnOutcome(EventArgs*) { m_decided = true; }
+void SceneHolder::OnOutcome(EventArgs*) {
+    m_decided = true;
+}
 
 std::string SceneHolder::ClockLabel(int minutes, int seconds) {
     auto two = [](int v) {
         std::string digits = std::to_string(v < 0 ? -static_cast<long long>(v) : v);
-        if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+        if (digits.size() < 2)
+            digits.insert(0, 2 - digits.size(), '0');
         return v < 0 ? "-" + digits : digits;
     };
     return two(minutes) + ":" + two(seconds);

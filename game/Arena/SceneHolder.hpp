@@ -25,7 +25,6 @@
 #include "game/Managers/Events/EventArgs.hpp"
 #include "game/Utility/Singleton.hpp"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,8 +42,8 @@ public:
     engine::Ref<::RockHolder> rockHolder; // stored by the rock set at ordered initialisation
     engine::Ref<::CharacterMovement> CharacterMovement;
     engine::Ref<::GrinderController> GrinderController;
-    int WinRate = 89;  // percent of the level's rocks the grinder needs
-    float Speed = 30;  // the player's movement speed
+    int WinRate = 89; // percent of the level's rocks the grinder needs
+    float Speed = 30; // the player's movement speed
     std::vector<engine::Ref<engine::GameObject>> Collectables;
     std::vector<engine::Ref<BallDetector>> HoleScales;
     float startTime = 120; // seconds

@@ -30,11 +30,13 @@ protected:
         GameTest::SetUp();
         UseArenaBlocks();
         // The test level is the game's only level, loaded by the real level flow.
-        auto levels = engine->assets().Load<Kestrun::Managers::LevelManager>("data/LevelManager.json");
+        auto levels =
+            engine->assets().Load<Kestrun::Managers::LevelManager>("data/LevelManager.json");
         ASSERT_NE(levels, nullptr);
         levels->scenes = {{std::string(BLOCKYARD_TEST_DATA_DIR "/arena/") + Level() + ".json"}};
         StartGame();
-        for (int i = 0; i < 10 && !IsLoaded(Level()); ++i) Frames(1);
+        for (int i = 0; i < 10 && !IsLoaded(Level()); ++i)
+            Frames(1);
         ASSERT_TRUE(IsLoaded(Level()));
         Frames(1);
         holder = SceneHolder::Instance();
@@ -48,11 +50,13 @@ protected:
 
     // Every block pool hands out copies of the arena's block of that name.
     void UseArenaBlocks() {
-        auto pooling = engine->assets().Load<Kestrun::Managers::Pool::ScriptablePooling>("data/PoolingData.json");
+        auto pooling = engine->assets().Load<Kestrun::Managers::Pool::ScriptablePooling>(
+            "data/PoolingData.json");
         ASSERT_NE(pooling, nullptr);
         for (auto& entry : pooling->poolObjects) {
             const std::string path = "prefabs/Arena/Blocks/" + entry.poolName + ".json";
-            if (std::filesystem::exists(engine->AssetPath(path))) entry.objectPrefab = engine->assets().LoadPrefab(path);
+            if (std::filesystem::exists(engine->AssetPath(path)))
+                entry.objectPrefab = engine->assets().LoadPrefab(path);
         }
     }
 
@@ -60,16 +64,24 @@ protected:
         using namespace Kestrun::Managers::Events;
         EventManager* bus = Hub()->EventManager();
         bus->Register(EventTypes::LevelSuccess,
-                      Callback(Hub(), "arena.success", [this](EventArgs*) { outcomes.push_back("Success " + Clock()); }), false);
+                      Callback(Hub(), "arena.success",
+                               [this](EventArgs*) { outcomes.push_back("Success " + Clock()); }),
+                      false);
         bus->Register(EventTypes::LevelFail,
-                      Callback(Hub(), "arena.fail", [this](EventArgs*) { outcomes.push_back("Fail " + Clock()); }), false);
-        bus->Register(EventTypes::UpgradeScale, Callback(Hub(), "arena.scale", [this](EventArgs* a) {
-                          upgrades.push_back(static_cast<UnitArgs*>(a)->value);
-                      }),
+                      Callback(Hub(), "arena.fail",
+                               [this](EventArgs*) { outcomes.push_back("Fail " + Clock()); }),
+                      false);
+        bus->Register(EventTypes::UpgradeScale,
+                      Callback(Hub(), "arena.scale",
+                               [this](EventArgs* a) {
+                                   upgrades.push_back(static_cast<UnitArgs*>(a)->value);
+                               }),
                       false);
     }
 
-    Kestrun::Managers::MenuManager* Menu() { return engine::FindObjectOfType<Kestrun::Managers::MenuManager>(); }
+    Kestrun::Managers::MenuManager* Menu() {
+        return engine::FindObjectOfType<Kestrun::Managers::MenuManager>();
+    }
     std::string Clock() {
         auto* menu = Menu();
         return menu && menu->counterText ? menu->counterText->text() : std::string("?");
@@ -83,19 +95,21 @@ protected:
     size_t Free(PoolID id) { return Pool()->objectPools[id].size(); }
     bool IsFree(PoolID id, engine::GameObject* go) {
         for (auto& q : Pool()->objectPools[id])
-            if (q.get() == go) return true;
+            if (q.get() == go)
+                return true;
         return false;
     }
 
     // A block from the pool, let go 1 unit above the hole (dx apart from its centre).
-    engine::GameObject* Drop(BallDetector* hole, float dx = 0.f, PoolID id = PoolID::LightOrangeMid) {
+    engine::GameObject* Drop(BallDetector* hole, float dx = 0.f,
+                             PoolID id = PoolID::LightOrangeMid) {
         const engine::Vector3 at = hole->transform()->position() + engine::Vector3(dx, 1.f, 0.f);
         return Pool()->GetGameObjectById(id, at, engine::Quaternion(1, 0, 0, 0));
     }
     // Steps frames until `done` holds (at most `seconds`); false if it never did.
-    template <class F>
-    bool Until(F done, double seconds = 3.0) {
-        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Frames(1);
+    template <class F> bool Until(F done, double seconds = 3.0) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i)
+            Frames(1);
         return done();
     }
 

@@ -125,7 +125,8 @@ TEST_F(HoleTest, PastTheLastLevelBlocksAreStillCountedButNothingMoreHappens) {
 TEST_F(HoleTest, HoleDataWithoutLevelsIsReportedWithItsFile) {
     auto data = engine->assets().Load<HoleScriptable>("../tests/data/arena/HoleEmpty.json");
     ASSERT_NE(data, nullptr);
-    EXPECT_TRUE(log.Contains("HoleEmpty.json: field \"requiredAmount\": expected at least one level"));
+    EXPECT_TRUE(
+        log.Contains("HoleEmpty.json: field \"requiredAmount\": expected at least one level"));
 }
 
 } // namespace

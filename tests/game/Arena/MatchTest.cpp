@@ -10,8 +10,8 @@
 
 #include <optional>
 
-using ::testing::ElementsAre;
 using Kestrun::Managers::Events::EventRunner;
+using ::testing::ElementsAre;
 
 namespace arenatest {
 namespace {
@@ -20,7 +20,8 @@ class MatchTest : public ArenaTest {
 protected:
     // Plays for `color`; without a colour the level has no player controller.
     void Player(std::optional<ColorType> color) {
-        if (!color) return;
+        if (!color)
+            return;
         auto* go = engine::GameObject::Create("Player");
         auto* pc = go->AddComponent<PlayerController>();
         pc->_colorType = *color;
@@ -29,13 +30,15 @@ protected:
     // Gives the hole of `color` `total` blocks and has it ranked first.
     void Lead(ColorType color, int total) {
         for (auto& h : holder->HoleScales)
-            if (h->_colorType == color) h->totalCounter = total;
+            if (h->_colorType == color)
+                h->totalCounter = total;
         holder->CheckSizes();
         ASSERT_EQ(holder->HoleScales[0]->_colorType, color);
     }
     std::vector<std::string> Order() {
         std::vector<std::string> out;
-        for (auto& h : holder->HoleScales) out.push_back(h->name());
+        for (auto& h : holder->HoleScales)
+            out.push_back(h->name());
         return out;
     }
 };
@@ -69,7 +72,8 @@ TEST_P(ClockEnd, TheLabelCountsDownAndTheFinalTickDecides) {
     EXPECT_EQ(Clock(), "02:00");
     // Looked at half-way between ticks.
     const std::vector<std::pair<double, const char*>> labels = {
-        {0.5, "02:00"}, {1.0, "01:59"}, {1.0, "01:58"}, {57.0, "01:01"}, {1.0, "01:00"}, {1.0, "00:59"}, {58.0, "00:01"}};
+        {0.5, "02:00"}, {1.0, "01:59"}, {1.0, "01:58"}, {57.0, "01:01"},
+        {1.0, "01:00"}, {1.0, "00:59"}, {58.0, "00:01"}};
     for (auto [seconds, label] : labels) {
         Seconds(seconds);
         EXPECT_EQ(Clock(), label);
@@ -86,12 +90,13 @@ TEST_P(ClockEnd, TheLabelCountsDownAndTheFinalTickDecides) {
 
 INSTANTIATE_TEST_SUITE_P(
     LeaderAndPlayer, ClockEnd,
-    ::testing::Values(ClockEndCase{std::nullopt, ColorType::Green, "Success"},  // no player: Green wins
-                      ClockEndCase{std::nullopt, ColorType::Orange, "Fail"},
-                      ClockEndCase{ColorType::Orange, ColorType::Orange, "Success"}, // the player leads
-                      ClockEndCase{ColorType::Orange, ColorType::Green, "Fail"},     // another leads
-                      ClockEndCase{ColorType::Purple, ColorType::Purple, "Success"},
-                      ClockEndCase{ColorType::Purple, ColorType::Blue, "Fail"}));
+    ::testing::Values(
+        ClockEndCase{std::nullopt, ColorType::Green, "Success"}, // no player: Green wins
+        ClockEndCase{std::nullopt, ColorType::Orange, "Fail"},
+        ClockEndCase{ColorType::Orange, ColorType::Orange, "Success"}, // the player leads
+        ClockEndCase{ColorType::Orange, ColorType::Green, "Fail"},     // another leads
+        ClockEndCase{ColorType::Purple, ColorType::Purple, "Success"},
+        ClockEndCase{ColorType::Purple, ColorType::Blue, "Fail"}));
 
 struct EarlyEndCase {
     std::optional<ColorType> player;
@@ -109,19 +114,22 @@ TEST_P(EarlyEnd, AtTheNextTickAfterTheLeaderReaches500) {
     Lead(GetParam().leader, GetParam().total);
     EXPECT_TRUE(outcomes.empty()); // never at the moment of the count
     Seconds(1.0);
-    if (GetParam().outcome) EXPECT_THAT(outcomes, ElementsAre(std::string(GetParam().outcome) + " 01:59"));
-    else EXPECT_TRUE(outcomes.empty());
+    if (GetParam().outcome)
+        EXPECT_THAT(outcomes, ElementsAre(std::string(GetParam().outcome) + " 01:59"));
+    else
+        EXPECT_TRUE(outcomes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     LeaderAndPlayer, EarlyEnd,
-    ::testing::Values(EarlyEndCase{std::nullopt, ColorType::Orange, 500, "Success"}, // no player: Orange wins
-                      EarlyEndCase{std::nullopt, ColorType::Green, 500, "Fail"},
-                      EarlyEndCase{std::nullopt, ColorType::Orange, 499, nullptr},
-                      EarlyEndCase{ColorType::Orange, ColorType::Orange, 500, "Success"},
-                      EarlyEndCase{ColorType::Orange, ColorType::Blue, 501, "Fail"},
-                      EarlyEndCase{ColorType::Green, ColorType::Green, 500, "Success"}, // the player leads
-                      EarlyEndCase{ColorType::Green, ColorType::Orange, 500, "Fail"}));
+    ::testing::Values(
+        EarlyEndCase{std::nullopt, ColorType::Orange, 500, "Success"}, // no player: Orange wins
+        EarlyEndCase{std::nullopt, ColorType::Green, 500, "Fail"},
+        EarlyEndCase{std::nullopt, ColorType::Orange, 499, nullptr},
+        EarlyEndCase{ColorType::Orange, ColorType::Orange, 500, "Success"},
+        EarlyEndCase{ColorType::Orange, ColorType::Blue, 501, "Fail"},
+        EarlyEndCase{ColorType::Green, ColorType::Green, 500, "Success"}, // the player leads
+        EarlyEndCase{ColorType::Green, ColorType::Orange, 500, "Fail"}));
 
 TEST_F(MatchTest, OnlyTheHoleAtTheHeadOfTheLastRankingEndsTheMatchEarly) {
     holder->GameStarted();
@@ -168,13 +176,15 @@ TEST_F(MatchTest, RankingIsAnExchangeSortLargestFirst) {
     };
     const std::vector<Case> cases = {
         {{10, 30, 30, 20}, {"HolePurple", "HoleGreen", "HoleBlue", "HoleOrange"}},
-        {{5, 5, 7}, {"HoleGreen", "HolePurple", "HoleOrange"}}, // equal totals never swap, yet not stable
+        {{5, 5, 7},
+         {"HoleGreen", "HolePurple", "HoleOrange"}}, // equal totals never swap, yet not stable
         {{0, 0, 0, 0}, {"HoleOrange", "HolePurple", "HoleGreen", "HoleBlue"}},
     };
     const std::vector<engine::Ref<BallDetector>> editorOrder = holder->HoleScales;
     for (const Case& c : cases) {
         holder->HoleScales.assign(editorOrder.begin(), editorOrder.begin() + c.totals.size());
-        for (size_t i = 0; i < c.totals.size(); ++i) holder->HoleScales[i]->totalCounter = c.totals[i];
+        for (size_t i = 0; i < c.totals.size(); ++i)
+            holder->HoleScales[i]->totalCounter = c.totals[i];
         holder->CheckSizes();
         EXPECT_EQ(Order(), c.order);
     }
@@ -187,11 +197,17 @@ protected:
 
 TEST_F(BrokenLevel, FaultsAreReportedWithTheirPlaceAndTheMatchStillRuns) {
     const char* file = BLOCKYARD_TEST_DATA_DIR "/arena/ArenaBroken.json";
-    EXPECT_TRUE(log.Contains("\"Broken Holder\": component \"SceneHolder\": field \"startTime\": expected a number"));
-    EXPECT_TRUE(log.Contains(std::string(file) + ": \"Hole Without Data\": component \"BallDetector\": field \"holeData\" is not set"));
-    EXPECT_TRUE(log.Contains(std::string(file) + ": \"Spawner\": component \"BallSpawner\": field \"refobj\" is not set"));
+    EXPECT_TRUE(log.Contains(
+        "\"Broken Holder\": component \"SceneHolder\": field \"startTime\": expected a number"));
+    EXPECT_TRUE(log.Contains(
+        std::string(file) +
+        ": \"Hole Without Data\": component \"BallDetector\": field \"holeData\" is not set"));
+    EXPECT_TRUE(
+        log.Contains(std::string(file) +
+                     ": \"Spawner\": component \"BallSpawner\": field \"refobj\" is not set"));
     holder->GameStarted();
-    EXPECT_TRUE(log.Contains(std::string(file) + ": \"Broken Holder\": component \"SceneHolder\": field \"HoleScales\" needs at least one hole"));
+    EXPECT_TRUE(log.Contains(std::string(file) + ": \"Broken Holder\": component \"SceneHolder\": "
+                                                 "field \"HoleScales\" needs at least one hole"));
     holder->CheckSizes();
     Seconds(121.0);
     EXPECT_EQ(Clock(), "00:00"); // the default 120 s

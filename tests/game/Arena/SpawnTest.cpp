@@ -19,12 +19,14 @@ namespace {
 class SpawnTest : public ArenaTest {
 protected:
     // Active blocks whose centre lies within `radius` (horizontally) of `at`.
-    static std::vector<engine::GameObject*> BlocksNear(const engine::Vector3& at, float radius = 0.3f) {
+    static std::vector<engine::GameObject*> BlocksNear(const engine::Vector3& at,
+                                                       float radius = 0.3f) {
         std::vector<engine::GameObject*> out;
         for (engine::GameObject* go : engine::FindGameObjectsWithTag("Rock")) {
             engine::Vector3 d = go->transform()->position() - at;
             d.y = 0;
-            if (glm::length(d) < radius) out.push_back(go);
+            if (glm::length(d) < radius)
+                out.push_back(go);
         }
         return out;
     }
@@ -32,7 +34,8 @@ protected:
     // included together).
     static engine::Component* Component(engine::GameObject* go, const std::string& type) {
         for (auto& c : go->components())
-            if (c->typeInfo() && c->typeInfo()->name == type) return c.get();
+            if (c->typeInfo() && c->typeInfo()->name == type)
+                return c.get();
         return nullptr;
     }
     static void MoveAway(engine::GameObject* block, float x) {
@@ -44,7 +47,8 @@ protected:
 TEST_F(SpawnTest, TheSpawnerRefillsEvery25SecondsOnlyWhenItsSpotIsFree) {
     engine::GameObject* root = engine::Find("ArenaTest/BallSpawner");
     const engine::Vector3 spot = root->transform()->position();
-    EXPECT_FALSE(Component(root->transform()->Find("SpawnPoint")->gameObject(), "MeshRenderer")->enabled());
+    EXPECT_FALSE(
+        Component(root->transform()->Find("SpawnPoint")->gameObject(), "MeshRenderer")->enabled());
     Seconds(1.0);
     auto first = BlocksNear(spot);
     ASSERT_EQ(first.size(), 1u); // fallen from the spawn point onto the spot
@@ -69,8 +73,10 @@ TEST_F(SpawnTest, TheRespawnPointReplacesItsBlockThenGrowsOneWhereItWasTaken) {
     const engine::Vector3 spot(-10.f, 0.25f, 6.f);
     auto placed = BlocksNear(spot);
     ASSERT_EQ(placed.size(), 1u);
-    EXPECT_EQ(placed[0]->GetComponent<Kestrun::Managers::Pool::PoolElement>()->poolId, PoolID::LightPurpleMid);
-    EXPECT_EQ(placed[0]->transform()->localScale(), engine::Vector3(0.5f)); // a replacement does not grow
+    EXPECT_EQ(placed[0]->GetComponent<Kestrun::Managers::Pool::PoolElement>()->poolId,
+              PoolID::LightPurpleMid);
+    EXPECT_EQ(placed[0]->transform()->localScale(),
+              engine::Vector3(0.5f)); // a replacement does not grow
 
     MoveAway(placed[0], -5.f);
     Seconds(19.5);
@@ -92,7 +98,8 @@ TEST_F(SpawnTest, TheRespawnPointReplacesItsBlockThenGrowsOneWhereItWasTaken) {
 
 TEST_F(SpawnTest, ColourBlendAndASecondLifeFromThePool) {
     auto* pool = Pool();
-    engine::GameObject* go = pool->GetGameObjectById(PoolID::LightGreenMid, engine::Vector3(0, 0.25f, 10));
+    engine::GameObject* go =
+        pool->GetGameObjectById(PoolID::LightGreenMid, engine::Vector3(0, 0.25f, 10));
     Frames(1);
     auto* block = go->GetComponent<CollectableController>();
     engine::Material* mat = block->mat; // the renderer's own instance
@@ -113,20 +120,26 @@ TEST_F(SpawnTest, ColourBlendAndASecondLifeFromThePool) {
     // Retired by a hole, then switched off early by the level's end: its pending retirement
     // must not reach its next life.
     ASSERT_TRUE(holder != nullptr);
-    const size_t listed = std::count(holder->Collectables.begin(), holder->Collectables.end(), engine::Ref<engine::GameObject>(go));
+    const size_t listed = std::count(holder->Collectables.begin(), holder->Collectables.end(),
+                                     engine::Ref<engine::GameObject>(go));
     EXPECT_EQ(listed, 1u);
     block->SetDisable();
     go->GetComponent<engine::Rigidbody>()->SetVelocity(engine::Vector3(3, 0, 0));
     go->SetActive(false);
     EXPECT_EQ(mat->GetFloat("_ColorChange"), 0.f);
-    EXPECT_EQ(std::count(holder->Collectables.begin(), holder->Collectables.end(), engine::Ref<engine::GameObject>(go)), 0);
+    EXPECT_EQ(std::count(holder->Collectables.begin(), holder->Collectables.end(),
+                         engine::Ref<engine::GameObject>(go)),
+              0);
 
     std::vector<engine::GameObject*> out;
     engine::GameObject* again = nullptr;
     while (!again) {
-        engine::GameObject* g = pool->GetGameObjectById(PoolID::LightGreenMid, engine::Vector3(0, 0.25f, 10));
-        if (g == go) again = g;
-        else out.push_back(g);
+        engine::GameObject* g =
+            pool->GetGameObjectById(PoolID::LightGreenMid, engine::Vector3(0, 0.25f, 10));
+        if (g == go)
+            again = g;
+        else
+            out.push_back(g);
         ASSERT_LT(out.size(), 100u);
     }
     EXPECT_EQ(again->GetComponent<engine::Rigidbody>()->velocity(), engine::Vector3(0.f));
@@ -134,7 +147,9 @@ TEST_F(SpawnTest, ColourBlendAndASecondLifeFromThePool) {
     Seconds(2.5);
     EXPECT_TRUE(again->activeSelf());
     // Not a rival target again: only the match start lists blocks that come back.
-    EXPECT_EQ(std::count(holder->Collectables.begin(), holder->Collectables.end(), engine::Ref<engine::GameObject>(go)), 0);
+    EXPECT_EQ(std::count(holder->Collectables.begin(), holder->Collectables.end(),
+                         engine::Ref<engine::GameObject>(go)),
+              0);
 }
 
 } // namespace
