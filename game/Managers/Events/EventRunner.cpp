@@ -6,6 +6,7 @@
 #include "game/Managers/Events/CurrencyArgs.hpp"
 #include "game/Managers/Events/IntArgs.hpp"
 #include "game/Managers/Events/UnitArgs.hpp"
+#include "game/Managers/Currencies/CurrencyManager.hpp"
 #include "game/Managers/MainManager.hpp"
 
 namespace Kestrun::Managers::Events {
@@ -69,11 +70,17 @@ void EventRunner::EarnCurrency(int currencyId, int amount, bool addIncrementally
     Raise(EventTypes::CurrencyEarned, &args);
 }
 bool EventRunner::SpendCurrency(int currencyId, int amount, bool incremental) {
-    // The spend rule: refuse when the balance is short. The balance is the one every currency
-    // writes through to "Currency<id>" on each change; once the currency manager sits on the
-    // hub, its in-memory balance is read there instead.
-    const int balance = engine::PlayerPrefs::GetInt("Currency" + std::to_string(currencyId), 0);
-    if (balance < amount)
+    // The spend rule: refuse when the currency's balance is short. The balance is the currency
+    // manager's own (per-level currencies are not stored); an id outside its list is refused
+    // with an error by GetCurrency.
+    MainManager* hub = MainManager::Instance();
+    Managers::CurrencyManager* currencies = hub ? hub->CurrencyManager() : nullptr;
+    if (!currencies) {
+        engine::Log::Error("EventRunner.SpendCurrency: there is no currency manager on the hub");
+        return false;
+    }
+    Currencies::Currency* currency = currencies->GetCurrency(currencyId, "EventRunner.SpendCurrency");
+    if (!currency || currency->currencyAmount < amount)
         return false;
     EventManager* bus = Bus(EventTypes::CurrencySpent);
     if (!bus)

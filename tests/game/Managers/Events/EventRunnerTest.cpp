@@ -43,11 +43,13 @@ TEST_F(EventRunnerTest, PayloadsAndTheSpendRule) {
                        std::to_string(c->changeAmount) + (c->addIncrementally ? " counting" : ""));
     });
     EventRunner::ScaleUpgrade(ColorType::Green);
-    engine::PlayerPrefs::SetInt("Currency0", 5);
+    EventRunner::EarnCurrency(0, 5, false);
     EXPECT_FALSE(EventRunner::SpendCurrency(0, 6, false)); // short: nothing raised
     EXPECT_TRUE(EventRunner::SpendCurrency(0, 5, true));   // exactly the balance
-    EXPECT_TRUE(EventRunner::SpendCurrency(1, 0, false));  // nothing to pay
-    EXPECT_THAT(seen, ElementsAre("scale Green", "spent 0 5 counting", "spent 1 0"));
+    EXPECT_TRUE(EventRunner::SpendCurrency(0, 0, false));  // nothing to pay, nothing left
+    EXPECT_FALSE(EventRunner::SpendCurrency(7, 0, false)); // no such currency
+    EXPECT_TRUE(log.Contains("EventRunner.SpendCurrency"));
+    EXPECT_THAT(seen, ElementsAre("scale Green", "spent 0 5 counting", "spent 0 0"));
 }
 
 TEST_F(EventRunnerTest, StationaryReachesOnlyTheStationaryChain) {
