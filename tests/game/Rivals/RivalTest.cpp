@@ -1,0 +1,203 @@
+// The rival's decision loop through the real loop: arrivals, the way home and back, vanished
+// targets, backing away from a character, stopping at the outcome, waiting without targets,
+// growth.
+
+#include "RivalsTestSupport.hpp"
+#include "engine/anim/Animator.hpp"
+#include "engine/physics/CapsuleCollider.hpp"
+#include "game/Managers/Events/EventRunner.hpp"
+
+using Kestrun::Managers::Events::EventRunner;
+
+namespace rivalstest {
+namespace {
+
+TEST_F(RivalsTest, WithNoTargetsTheRivalWaitsInPlaceAndTakesOneAsSoonAsThereIsOne) {
+    ASSERT_TRUE(holder->Collectables.empty());
+    StartLevel();
+    const engine::Vector3 start = RivalPos();
+    Seconds(1.0);
+    EXPECT_EQ(RivalPos(), start);
+    EXPECT_EQ(rival->counter, 0);
+    EXPECT_FALSE(rival->targetPosition);
+
+    engine::GameObject* far = Marker({0, 0, -10});
+    holder->Collectables.push_back(far);
+    Frames(1);
+    EXPECT_EQ(rival->targetPosition.get(), far);
+    EXPECT_EQ(rival->counter, 0); // the wait was no arrival
+    Seconds(0.5);
+    EXPECT_LT(RivalPos().z, start.z - 2.f);
+}
+
+TEST_F(RivalsTest, AnArrivalWithinOneUnitCountsAndPicksTheNextTargetInTheSameFrame) {
+    StartLevel();
+    engine::GameObject* near = Marker({0.9f, 0, 0});
+    engine::GameObject* far = Marker({0, 0, -10});
+    Aim(near, {far});
+    const engine::Vector3 start = RivalPos();
+    Frames(1);
+    EXPECT_EQ(rival->counter, 1);
+    EXPECT_EQ(rival->targetPosition.get(), far);
+    EXPECT_EQ(RivalPos(), start); // an arrival frame takes no step
+    Frames(1);
+    EXPECT_NE(RivalPos(), start);
+
+    // Just outside the unit it walks on.
+    engine::GameObject* justOut = Marker(RivalPos() + engine::Vector3(1.05f, 0, 0));
+    Aim(justOut, {far});
+    Frames(1);
+    EXPECT_EQ(rival->targetPosition.get(), justOut);
+    EXPECT_EQ(rival->counter, 1);
+}
+
+TEST_F(RivalsTest, TheSixthArrivalSendsTheRivalHomeWithItsCountBackAtZero) {
+    StartLevel();
+    engine::GameObject* here = Marker(RivalPos());
+    Aim(here, {here});
+    for (int i = 1; i <= 5; ++i) {
+        Frames(1);
+        EXPECT_EQ(rival->counter, i);
+        EXPECT_FALSE(rival->movinghole);
+    }
+    Frames(1);
+    EXPECT_TRUE(rival->movinghole);
+    EXPECT_EQ(rival->counter, 0);
+    EXPECT_EQ(rival->targetPosition.get(), engine::Find("RivalsTest/Drop"));
+}
+
+TEST_F(RivalsTest, ATargetSwallowedByAHoleIsReplacedAndCountedAsAnArrival) {
+    StartLevel();
+    // A block let go over the hole, far enough that the rival cannot reach it first.
+    engine::GameObject* block = Block(32, 20);
+    block->transform()->SetPosition({32, 1, 20});
+    engine::GameObject* far = Marker({-20, 0, -20});
+    Aim(block, {far});
+    ASSERT_TRUE(Until([&] { return !block->activeSelf(); }, 4.0)) << "the hole never retired the block";
+    EXPECT_EQ(rival->counter, 0);
+    EXPECT_EQ(rival->targetPosition.get(), block);
+    Frames(1);
+    EXPECT_EQ(rival->counter, 1);
+    EXPECT_EQ(rival->targetPosition.get(), far);
+}
+
+TEST_F(RivalsTest, ArrivingHomeResetsTheAreaLogsAndHeadsForTheSpawnPlace) {
+    StartLevel();
+    area->counter = 12;
+    area->sended = true;
+    area->leavedCD = -3.f;
+    rival->GOTOBASE();
+    ASSERT_TRUE(Until([&] { return !rival->movinghole; }, 3.0));
+    EXPECT_EQ(log.Count("Redirected"), 1u);
+    EXPECT_EQ(area->counter, 0);
+    EXPECT_FALSE(area->sended);
+    EXPECT_NEAR(area->leavedCD, 7.f, kFrame + 1e-4f); // counted down once in the same frame
+    EXPECT_EQ(rival->counter, 0);
+    engine::GameObject* spawn = engine::Find("RivalsTest/Spawn");
+    EXPECT_EQ(rival->targetPosition.get(), spawn);
+    EXPECT_LE(engine::Distance(RivalPos(), engine::Find("RivalsTest/Drop")->transform()->position()), 1.f);
+
+    // The way back; arriving there is an ordinary arrival.
+    holder->Collectables.push_back(Marker({20, 0, 20}));
+    ASSERT_TRUE(Until([&] { return rival->counter == 1; }, 4.0));
+    EXPECT_LE(engine::Distance(RivalPos(), spawn->transform()->position()), 1.f + 5.f * kFrame);
+    EXPECT_EQ(log.Count("Redirected"), 1u);
+}
+
+TEST_F(RivalsTest, AfterTouchingAnotherCharacterItSlidesStraightAwayForOneSecondWithoutTurning) {
+    StartLevel();
+    // A character standing still on the way to the target.
+    engine::GameObject* other = engine::GameObject::Create("Other");
+    other->SetTag("Unit");
+    other->transform()->SetPosition({3, 0, 0});
+    auto* body = other->AddComponent<engine::Rigidbody>();
+    body->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
+    body->SetUseGravity(false);
+    auto* capsule = other->AddComponent<engine::CapsuleCollider>();
+    capsule->SetCenter({0, 0.95f, 0});
+    capsule->SetRadius(0.6f);
+    capsule->SetHeight(1.9f);
+    engine::GameObject* target = Marker({12, 0, 0});
+    Aim(target, {target});
+
+    ASSERT_TRUE(Until([&] { return rival->collided; }, 2.0));
+    EXPECT_EQ(rival->collidedobject.get(), other->transform());
+    const engine::Quaternion facing = rival->transform()->rotation();
+    const engine::Vector3 touchedAt = RivalPos();
+    const float touchedTime = engine::Time::time;
+    // Backing away: along -x only, at walking speed, facing as it was.
+    ASSERT_TRUE(Until([&] { return !rival->collided; }, 1.5));
+    const float backedFor = engine::Time::time - touchedTime;
+    EXPECT_NEAR(backedFor, 1.f, 4 * kFrame); // from the last contact
+    const engine::Vector3 delta = RivalPos() - touchedAt;
+    EXPECT_LT(delta.x, -(backedFor - 4 * kFrame) * rival->movementSpeed);
+    EXPECT_NEAR(delta.z, 0.f, 1e-3f);
+    EXPECT_NEAR(std::fabs(glm::dot(rival->transform()->rotation(), facing)), 1.f, 1e-5f);
+    // Then on to the target again.
+    const float x = RivalPos().x;
+    Frames(10);
+    EXPECT_GT(RivalPos().x, x);
+}
+
+TEST_F(RivalsTest, TheOutcomeFreezesTheRivalWhereItIsKeepingItsRunFlag) {
+    StartLevel();
+    for (bool success : {false, true}) {
+        SCOPED_TRACE(success ? "LevelSuccess" : "LevelFail");
+        rival->MoveToDesiredTransform();
+        engine::GameObject* target = Marker(RivalPos() + engine::Vector3(0, 0, -15));
+        Aim(target, {target});
+        Frames(10);
+        ASSERT_TRUE(avatar->aiAC->GetBool("Run"));
+        success ? EventRunner::LevelSuccess() : EventRunner::LevelFail();
+        const engine::Vector3 stoppedAt = RivalPos();
+        Seconds(1.0);
+        EXPECT_FALSE(rival->isMoving);
+        EXPECT_EQ(RivalPos(), stoppedAt);
+        EXPECT_TRUE(avatar->aiAC->GetBool("Run"));
+    }
+}
+
+TEST_F(RivalsTest, OwnColourScaleUpgradeGrowsByFifteenHundredthsOverHalfASecond) {
+    const float before = avatar->count;
+    EventRunner::ScaleUpgrade(ColorType::Green);
+    Seconds(0.6);
+    EXPECT_EQ(avatar->count, before);
+    EventRunner::ScaleUpgrade(ColorType::Purple);
+    Seconds(0.25);
+    EXPECT_GT(avatar->count, before);
+    Seconds(0.35);
+    EXPECT_NEAR(avatar->count, before + 0.15f, 1e-4f);
+    EXPECT_NEAR(avatar->ScaleAC->normalizedTime(), avatar->count, 1e-4f);
+    EXPECT_FLOAT_EQ(avatar->ScaleAC->speed, 0.f);
+}
+
+TEST_F(RivalsTest, WithoutFloorTheRivalFallsAndWalksOnWhenFloorIsFoundAgain) {
+    StartLevel();
+    // Walking off the floor's edge (it ends at x = 30).
+    rival->transform()->SetPosition({29, 0, 0});
+    engine::GameObject* beyond = Marker({45, 0, 0});
+    Aim(beyond, {beyond});
+    auto* body = rival->rb.get();
+    ASSERT_TRUE(Until([&] { return rival->fall; }, 1.5));
+    EXPECT_FALSE(body->isKinematic());
+    EXPECT_TRUE(body->useGravity());
+    EXPECT_EQ(body->constraints(), engine::RigidbodyConstraints::None);
+    const float y = RivalPos().y;
+    Seconds(0.3);
+    EXPECT_LT(RivalPos().y, y - 0.2f);
+    EXPECT_FALSE(avatar->aiAC->GetBool("Idle"));
+
+    // Put back on the floor, it walks on at the next floor watch.
+    rival->transform()->SetPosition({0, 0, 0});
+    engine::GameObject* west = Marker({-20, 0, 0});
+    Aim(west, {west});
+    Seconds(0.6);
+    EXPECT_FALSE(rival->fall);
+    EXPECT_TRUE(body->isKinematic());
+    EXPECT_FALSE(body->useGravity());
+    EXPECT_EQ(body->constraints(), engine::RigidbodyConstraints::FreezePositionY);
+    EXPECT_LT(RivalPos().x, -0.5f);
+}
+
+} // namespace
+} // namespace rivalstest
