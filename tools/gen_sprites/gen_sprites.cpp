@@ -194,27 +194,6 @@ void Arrow(const std::string& dir) {
     c.Save(dir + "/Arrow.png");
 }
 
-void Star(const std::string& dir) {
-    Canvas c(256, 256);
-    auto star = [](float x, float y, float cx, float cy, float r) {
-        // Five-pointed star as the union of five triangles from the centre.
-        float d = 1e9f;
-        for (int i = 0; i < 5; ++i) {
-            const float pi = static_cast<float>(M_PI);
-            const float a = -pi / 2 + i * 2 * pi / 5;
-            const float l = a - pi / 5, rr = a + pi / 5;
-            d = std::min(d, Triangle(x, y, cx + r * std::cos(a), cy + r * std::sin(a),
-                                     cx + r * 0.42f * std::cos(l), cy + r * 0.42f * std::sin(l),
-                                     cx + r * 0.42f * std::cos(rr), cy + r * 0.42f * std::sin(rr)));
-            d = std::min(d, Circle(x, y, cx, cy, r * 0.40f));
-        }
-        return d - 6;
-    };
-    c.Fill([&](float x, float y) { return star(x, y, 128, 138, 110); }, Hex(0xd88a00));
-    c.Fill([&](float x, float y) { return star(x, y, 128, 130, 110); }, Hex(0xffd23f));
-    c.Save(dir + "/Star.png");
-}
-
 void Circles(const std::string& dir) {
     Canvas disc(128, 128);
     disc.Fill([](float x, float y) { return Circle(x, y, 64, 64, 62); }, kWhite);
@@ -252,7 +231,6 @@ int main(int argc, char** argv) {
     Vibration(dir, false);
     Restart(dir);
     Arrow(dir);
-    Star(dir);
     Circles(dir);
     std::printf("gen_sprites: wrote the sprites to %s\n", dir.c_str());
     return 0;

@@ -62,8 +62,10 @@ void GamePanel::MakeCounters() {
         return;
     }
     for (const auto& currency : hub->CurrencyManager()->currencies) {
+        // Made under the parent at once: a UI element takes its place from its anchored
+        // position when it wakes, so one woken outside the canvas would land off screen.
         engine::GameObject* copy = engine::Instantiate(counterTemplate, currencyParent->position(),
-                                                       currencyParent->rotation());
+                                                       currencyParent->rotation(), currencyParent.get());
         auto* counter = copy ? copy->GetComponent<CurrencyUI>() : nullptr;
         if (!counter) {
             engine::Debug::LogError("GamePanel: the \"CurrencyUI\" template has no CurrencyUI component");
