@@ -4,13 +4,6 @@
 
 namespace engine {
 
-Bounds Bounds::Transformed(const Matrix4x4& m) const {
-    const Vector3 c = Vector3(m * Vector4(center, 1.f));
-    Vector3 e(0);
-    for (int col = 0; col < 3; ++col)
-        for (int row = 0; row < 3; ++row) e[row] += std::fabs(m[col][row]) * extents[col];
-    return {c, e};
-}
 
 namespace {
 

@@ -6,6 +6,7 @@
 // on XY facing -Z (toward a camera looking down +Z). Triangles wind clockwise seen from the
 // front, in the left-handed world (+X right, +Y up, +Z forward).
 
+#include "engine/core/Bounds.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/scene/Codecs.hpp"
 
@@ -19,15 +20,6 @@ BY_ENUM_NAMES(BuiltinMesh, "Cube", "Sphere", "Cylinder", "Capsule", "Plane", "Qu
 inline constexpr int kBuiltinMeshCount = 6;
 
 // An axis-aligned box.
-struct Bounds {
-    Vector3 center{0};
-    Vector3 extents{0}; // half the size
-    Vector3 min() const { return center - extents; }
-    Vector3 max() const { return center + extents; }
-    Vector3 size() const { return extents * 2.f; }
-    // The box around this one after a transform.
-    Bounds Transformed(const Matrix4x4& m) const;
-};
 
 struct MeshVertex {
     Vector3 position;

@@ -2,6 +2,7 @@
 // Plain value types of the physics API: body constraints, force modes, query options, hit and
 // contact records, axis-aligned bounds.
 
+#include "engine/core/Bounds.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/scene/Codecs.hpp"
@@ -57,17 +58,6 @@ BY_ENUM_NAMES(ForceMode, "Force", "Acceleration", "Impulse", "VelocityChange")
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 
 // An axis-aligned box in world space.
-struct Bounds {
-    Vector3 center{0};
-    Vector3 extents{0}; // half the size
-    Vector3 size() const { return extents * 2.f; }
-    Vector3 min() const { return center - extents; }
-    Vector3 max() const { return center + extents; }
-    bool Contains(const Vector3& p) const {
-        const Vector3 d = glm::abs(p - center);
-        return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
-    }
-};
 
 // The result of a ray cast. The handles read as empty once their objects are destroyed.
 struct RaycastHit {
