@@ -40,6 +40,7 @@ enum ComponentCallbacks : uint32_t {
     kCallsUpdate = 1u << 0,
     kCallsFixedUpdate = 1u << 1,
     kCallsLateUpdate = 1u << 2,
+    kCallsContacts = 1u << 3, // overrides a trigger or collision hook
 };
 
 class Component : public Object {
@@ -64,6 +65,9 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
+
+    // Which per-frame and contact hooks the class overrides (ComponentCallbacks flags).
+    uint32_t callbacks() const { return m_callbacks; }
 
     // The registered type of this component (null for unregistered test-only classes).
     const TypeInfo* typeInfo() const { return m_typeInfo; }
@@ -121,6 +125,15 @@ constexpr uint32_t CallbacksOf() {
         f |= kCallsFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
         f |= kCallsLateUpdate;
+    using TriggerHook = void (Component::*)(Collider&);
+    using CollisionHook = void (Component::*)(Collision&);
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook> ||
+                  !std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook> ||
+                  !std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook> ||
+                  !std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>)
+        f |= kCallsContacts;
     return f;
 }
 } // namespace detail

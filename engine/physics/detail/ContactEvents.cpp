@@ -177,8 +177,10 @@ void PhysicsWorld::Send(Collider& self, Collider& other, const Ref<Collider>& ot
     for (const Ref<GameObject>& r : receivers) {
         GameObject* go = r.get();
         if (!go || !go->activeInHierarchy()) continue;
+        // Only components that handle contacts are called (most blocks have none).
         m_targets.clear();
-        for (const auto& comp : go->components()) m_targets.emplace_back(comp.get());
+        for (const auto& comp : go->components())
+            if (comp->callbacks() & kCallsContacts) m_targets.emplace_back(comp.get());
         for (const Ref<Component>& t : m_targets) {
             Component* comp = t.get();
             if (!comp || !otherRef) continue;
