@@ -16,6 +16,7 @@
 #include "game/Managers/MenuManager.hpp"
 #include "game/Managers/Menu/FailPanel.hpp"
 #include "game/Managers/Menu/WinPanel.hpp"
+#include "game/Data/ColorType.hpp"
 
 #include <gmock/gmock.h>
 
@@ -323,6 +324,38 @@ TEST_F(MenuTest, PurchaseBadgeShowsForOneSecondEachTime) {
 
     Menu()->ActivateCurrencyStatus(5);
     EXPECT_TRUE(log.Contains("no status badge 5"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MenuTest, LeaderBoardFillsEachTeamSlotAndMovesItsChartToItsRank) {
+    Settle();
+    // Team slots: Orange 0, Green 1, Purple 2, Blue 3; holes leader first.
+    Menu()->UpdateLeaderBoard({{ColorType::Blue, 30}, {ColorType::Orange, 20}, {ColorType::Green, 10},
+                               {ColorType::Purple, 0}});
+    Seconds(0.6);
+    struct Slot {
+        size_t slot;
+        const char* total;
+        size_t rank;
+    };
+    for (const Slot& s : {Slot{3, "30", 0}, Slot{0, "20", 1}, Slot{1, "10", 2}, Slot{2, "0", 3}}) {
+        auto* slider = Menu()->LeaderSliders[s.slot].get();
+        EXPECT_FLOAT_EQ(slider->maxValue(), 30.f);
+        EXPECT_EQ(slider->value(), std::stof(s.total));
+        EXPECT_EQ(slider->transform()->GetChild(0)->GetComponent<engine::Text>()->text(), s.total);
+        EXPECT_NEAR(glm::distance(Menu()->PlayerCharts[s.slot]->localPosition(),
+                                  Menu()->LeaderPos[s.rank]->localPosition()),
+                    0.f, 0.01f)
+            << "slot " << s.slot;
+    }
+
+    // A leader with nothing yet: every slider's maximum and value are 0.
+    Menu()->UpdateLeaderBoard({{ColorType::Green, 0}, {ColorType::Orange, 0}});
+    for (auto& slider : Menu()->LeaderSliders) EXPECT_EQ(slider->maxValue(), 0.f);
+    EXPECT_EQ(Menu()->LeaderSliders[1]->value(), 0.f);
 }
 
 } // namespace
