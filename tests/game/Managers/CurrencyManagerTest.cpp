@@ -120,9 +120,9 @@ TEST_F(CurrencyTest, IdsOutsideTheListAreRefusedWithAnError) {
         const std::string message =
             ": currency id " + std::to_string(id) + " is not in the currency list";
         EventRunner::EarnCurrency(id, 10, false);
-        EventRunner::SpendCurrency(id, 0, false);
+        EXPECT_FALSE(EventRunner::SpendCurrency(id, 0, false)); // refused by the spend rule
         EXPECT_EQ(log.Count("CurrencyManager.EarnMoney" + message), 1u);
-        EXPECT_EQ(log.Count("CurrencyManager.SpendMoney" + message), 1u);
+        EXPECT_EQ(log.Count("EventRunner.SpendCurrency" + message), 1u);
         EXPECT_FALSE(engine::PlayerPrefs::HasKey("Currency" + std::to_string(id)));
         EXPECT_EQ(Currencies().GetCurrency(id, "test"), nullptr);
     }
