@@ -7,6 +7,7 @@
 #include "engine/platform/PublisherSdk.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "game/Managers/LevelManager.hpp"
 #include "game/Managers/MainManager.hpp"
 
 #include <functional>
@@ -89,6 +90,24 @@ protected:
     }
 
     RecordingSdk* sdk = nullptr;
+};
+
+// The level flow over the three plain test levels (scenes/Levels/Level1..3), whatever levels
+// the shipped level list holds: the flow's arithmetic and scene checks stay fixed.
+class FrameworkTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        auto levels = engine->assets().Load<Kestrun::Managers::LevelManager>("data/LevelManager.json");
+        ASSERT_TRUE(levels);
+        levels->scenes.clear();
+        for (const char* path :
+             {"scenes/Levels/Level1.json", "scenes/Levels/Level2.json", "scenes/Levels/Level3.json"}) {
+            Kestrun::Utility::SceneReference ref;
+            ref.scenePath = path;
+            levels->scenes.push_back(ref);
+        }
+    }
 };
 
 } // namespace gametest

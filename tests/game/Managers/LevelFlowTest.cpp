@@ -21,7 +21,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class LevelFlowTest : public gametest::GameTest {
+class LevelFlowTest : public gametest::FrameworkTest {
 protected:
     LevelManager& Levels() {
         return *engine->assets().Load<LevelManager>("data/LevelManager.json");

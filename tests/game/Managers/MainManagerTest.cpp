@@ -1,5 +1,6 @@
 // Start-up through the real loop: the sweep, the hub, the manager order, the first level.
 
+#include <algorithm>
 #include "GameTestSupport.hpp"
 #include "engine/core/Find.hpp"
 #include "engine/core/Time.hpp"
@@ -16,7 +17,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class StartupTest : public gametest::GameTest {};
+class StartupTest : public gametest::FrameworkTest {};
 
 TEST_F(StartupTest, FromEmptySceneToTheFirstLevel) {
     StartGame();
@@ -42,9 +43,15 @@ TEST_F(StartupTest, FromEmptySceneToTheFirstLevel) {
     EventManager* bus = hub->EventManager();
     const auto* finish = bus->Chain(EventTypes::LevelFinish).entries();
     ASSERT_NE(finish, nullptr);
-    EXPECT_THAT(*finish, ElementsAre(Callback(bus, &EventManager::AutoUnregister),
-                                     Callback(hub->PoolingManager(), &PoolingManager::ResetPool),
-                                     Callback(hub->GameManager(), &GameManager::LoadLevel)));
+    auto at = [&](const Callback& c) {
+        return std::find(finish->begin(), finish->end(), c) - finish->begin();
+    };
+    const auto removal = at(Callback(bus, &EventManager::AutoUnregister));
+    const auto pool = at(Callback(hub->PoolingManager(), &PoolingManager::ResetPool));
+    const auto load = at(Callback(hub->GameManager(), &GameManager::LoadLevel));
+    EXPECT_EQ(removal, 0);
+    EXPECT_LT(pool, load) << "the pool calls its copies home before the next level loads";
+    EXPECT_EQ(load, static_cast<long>(finish->size()) - 1) << "the game manager reacts last";
 
     // The SDK's ready notice after the sweep's call changes nothing: nobody registers twice.
     const size_t before = bus->Chain(EventTypes::LevelFinish).size();

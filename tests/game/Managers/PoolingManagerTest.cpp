@@ -15,10 +15,10 @@ using Kestrun::Managers::Pool::PoolElement;
 
 namespace {
 
-class PoolingManagerTest : public gametest::GameTest {
+class PoolingManagerTest : public gametest::FrameworkTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
+        FrameworkTest::SetUp();
         StartGame();
         pool = Hub()->PoolingManager();
         ASSERT_NE(pool, nullptr);
