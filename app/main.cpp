@@ -3,6 +3,7 @@
 // first scene and runs frames.
 
 #include "AppLoop.hpp"
+#include "Autoplay.hpp"
 
 #include "engine/audio/Audio.hpp"
 #include "engine/core/Engine.hpp"
@@ -41,6 +42,8 @@ struct Args {
     std::string scene;
     bool showFps = false;
     bool autoplay = false;
+    int levels = 0;
+    std::string report;
 };
 
 // Prints every key of the store as one JSON object (numbers as numbers, texts as strings).
@@ -124,6 +127,8 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", a.scene, "Start from this scene instead of the project's first");
     cli.add_flag("--show-fps", a.showFps, "Show the frame rate in a corner");
     cli.add_flag("--autoplay", a.autoplay, "Let a bot steer the player");
+    cli.add_option("--levels", a.levels, "Quit after N decided levels, printing each outcome")->check(atLeastOne);
+    cli.add_option("--report", a.report, "Append one JSON line per decided level to this file");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -146,6 +151,15 @@ int main(int argc, char** argv) {
         if (a.headless) {
             std::fprintf(stderr, "blockyard: error: --screenshot needs the renderer; drop --headless "
                                  "(with no display it renders offscreen)\n");
+            return 2;
+        }
+    }
+
+    if (!a.report.empty()) {
+        const auto dir = std::filesystem::absolute(a.report).parent_path();
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec)) {
+            std::fprintf(stderr, "blockyard: error: --report: the folder %s does not exist\n", dir.string().c_str());
             return 2;
         }
     }
@@ -200,6 +214,11 @@ int main(int argc, char** argv) {
                 engine::Log::Error("the scene \"" + scene + "\" cannot be loaded");
                 code = 1;
             } else {
+                app::AutoplayOptions ao;
+                ao.autoplay = a.autoplay;
+                ao.levels = a.levels;
+                ao.reportFile = a.report;
+                engine.System<app::Autoplay>().Configure(ao);
                 app::LoopOptions lo;
                 lo.headless = a.headless;
                 lo.frames = a.frames;

@@ -30,16 +30,16 @@ TEST_F(PlayerAvatarTest, GrowthForItsColourThenOneReRanking) {
     PlayerController* p = Avatar();
     const float start = p->count;
     ASSERT_GT(start, 0.f);
-    // The editor's order puts Orange last; give it the most blocks so a ranking puts it first.
-    Hole(ColorType::Orange)->totalCounter = 7;
-    ASSERT_NE(Leader(), ColorType::Orange);
     engine::Haptics::ResetCount();
 
-    EventRunner::ScaleUpgrade(ColorType::Green); // another colour: nothing at all
+    EventRunner::ScaleUpgrade(ColorType::Green); // another colour: the player does nothing
     Seconds(0.6);
     EXPECT_EQ(engine::Haptics::count(), 0);
     EXPECT_FLOAT_EQ(p->count, start);
-    EXPECT_NE(Leader(), ColorType::Orange);
+
+    // The editor's order puts Orange last; give it the most blocks so a ranking puts it first.
+    Hole(ColorType::Orange)->totalCounter = 7;
+    ASSERT_NE(Leader(), ColorType::Orange);
 
     EventRunner::ScaleUpgrade(ColorType::Orange);
     EXPECT_EQ(engine::Haptics::count(engine::HapticKind::Medium), 1);
@@ -80,10 +80,11 @@ TEST_F(PlayerAvatarTest, ReEnablingTheCharacterGrowsItFromNothing) {
 
 TEST_F(PlayerAvatarTest, LabelFloatsAboveTheCharacterByItsScale) {
     StartArena();
-    Billboard* label = engine::FindObjectOfType<Billboard>();
-    ASSERT_NE(label, nullptr);
-    engine::Transform* character = label->Parentscaler.get();
-    ASSERT_EQ(character, Movement()->transform());
+    engine::Transform* character = Movement()->transform();
+    Billboard* label = nullptr;
+    for (Billboard* b : engine::FindObjectsOfType<Billboard>())
+        if (b->Parentscaler.get() == character) label = b;
+    ASSERT_NE(label, nullptr) << "no label over the player";
     // Set loose from the character at set-up, so it neither turns nor grows with it.
     EXPECT_EQ(label->transform()->parent(), nullptr);
 

@@ -1,0 +1,258 @@
+#include "Autoplay.hpp"
+
+#include "engine/core/Find.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/InputSource.hpp"
+#include "engine/prefs/PlayerPrefs.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/Arena/BallDetector.hpp"
+#include "game/Arena/CharacterMovement.hpp"
+#include "game/Arena/SceneHolder.hpp"
+#include "game/Managers/Events/EventManager.hpp"
+#include "game/Managers/MainManager.hpp"
+#include "game/Managers/Menu/PanelManager.hpp"
+#include "game/Managers/MenuManager.hpp"
+
+#include <cmath>
+#include <iostream>
+
+namespace app {
+
+using engine::Vector2;
+using engine::Vector3;
+using Kestrun::Managers::MainManager;
+using Kestrun::Managers::Events::Callback;
+using Kestrun::Managers::Events::EventArgs;
+
+namespace {
+constexpr float kStickPixels = 150.f;  // how far the bot drags the stick
+constexpr float kBehind = 1.35f;       // where to stand behind a block, from its centre
+constexpr double kGiveUp = 6.0;        // seconds without progress before another block is tried
+constexpr double kSkipFor = 10.0;      // seconds a block given up on is left alone
+
+Vector2 Flat(const Vector3& v) { return {v.x, v.z}; }
+Vector2 Unit(Vector2 v) {
+    const float l = glm::length(v);
+    return l > 1e-5f ? v / l : Vector2(0);
+}
+// Distance from p to the segment a-b.
+float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
+    const Vector2 ab = b - a;
+    const float t = glm::dot(ab, ab) > 0 ? std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.f, 1.f) : 0.f;
+    return glm::length(p - (a + ab * t));
+}
+Vector2 PressPoint() {
+    return {engine::Screen::width * 0.5f, engine::Screen::height * 0.3f};
+}
+} // namespace
+
+Autoplay::~Autoplay() {
+    if (m_report) std::fclose(m_report);
+}
+
+void Autoplay::Configure(const AutoplayOptions& options) {
+    m_options = options;
+    if (!options.reportFile.empty()) m_report = std::fopen(options.reportFile.c_str(), "a");
+    if (!options.reportFile.empty() && !m_report)
+        engine::Log::Error("autoplay: the report file " + options.reportFile + " cannot be opened");
+}
+
+void Autoplay::Listen() {
+    // Look for the hub without creating one: it comes with the manager scene.
+    MainManager* hub = engine::FindObjectOfType<MainManager>();
+    auto* bus = hub ? hub->EventManager() : nullptr;
+    if (!bus) return;
+    bus->Register(EventTypes::LevelStart, Callback(&m_token, "start", [this](EventArgs*) { OnLevelStart(); }), false);
+    bus->Register(EventTypes::LevelSuccess, Callback(&m_token, "success", [this](EventArgs*) { OnOutcome(true); }), false);
+    bus->Register(EventTypes::LevelFail, Callback(&m_token, "fail", [this](EventArgs*) { OnOutcome(false); }), false);
+    m_listening = true;
+}
+
+void Autoplay::OnLevelStart() {
+    m_level = engine::PlayerPrefs::GetInt("Level", 0);
+    m_startedAt = engine::Engine::Get().timeExact();
+    m_playing = true;
+    m_lastOutcome = 0;
+    m_target = nullptr;
+    m_skipped.clear();
+}
+
+void Autoplay::OnOutcome(bool success) {
+    if (!m_playing) return; // the level's first outcome only, as the menu does
+    m_playing = false;
+    m_lastOutcome = success ? 1 : -1;
+    m_pending.success = success;
+    m_pending.seconds = engine::Engine::Get().timeExact() - m_startedAt;
+    for (int& t : m_pending.totals) t = 0;
+    if (SceneHolder* holder = SceneHolder::Instance())
+        for (auto& hole : holder->HoleScales)
+            if (hole) m_pending.totals[static_cast<int>(hole->_colorType)] += hole->totalCounter;
+    m_pending.due = true;
+}
+
+void Autoplay::WriteReport() {
+    m_pending.due = false;
+    // The clock label as the outcome's frame left it: the final tick writes 00:00 after it
+    // has raised the outcome.
+    std::string clock;
+    if (auto* menu = engine::FindObjectOfType<Kestrun::Managers::MenuManager>())
+        if (menu->counterText) clock = menu->counterText->text();
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "{\"level\": %d, \"outcome\": \"%s\", \"clock\": \"%s\", \"seconds\": %.2f, "
+                  "\"totals\": {\"Orange\": %d, \"Purple\": %d, \"Green\": %d, \"Blue\": %d}}",
+                  m_level, m_pending.success ? "Success" : "Fail", clock.c_str(), m_pending.seconds,
+                  m_pending.totals[0], m_pending.totals[1], m_pending.totals[2], m_pending.totals[3]);
+    std::cout << line << std::endl;
+    if (m_report) {
+        std::fprintf(m_report, "%s\n", line);
+        std::fflush(m_report);
+    }
+    ++m_decided;
+    if (m_options.levels > 0 && m_decided >= m_options.levels) engine::Application::Quit();
+}
+
+bool Autoplay::TapButton(const char* handler, const engine::GameObject* under) {
+    for (engine::Button* b : engine::FindObjectsOfType<engine::Button>()) {
+        if (under && !b->transform()->IsChildOf(under->transform())) continue;
+        bool bound = false;
+        for (const auto& call : b->onClick.calls) bound = bound || call.handler == handler;
+        if (!bound || !b->IsInteractable()) continue;
+        const auto state = engine::CanvasGroup::StateFor(*b->gameObject());
+        if (state.alpha < 0.9f || !state.blocksRaycasts) continue;
+        auto* rect = b->GetComponent<engine::RectTransform>();
+        if (!rect) continue;
+        m_tapAt = rect->WorldRect().center();
+        engine::Input::source().PointerDown(m_tapAt);
+        m_tapFrames = 2;
+        return true;
+    }
+    return false;
+}
+
+void Autoplay::Hold(Vector2 offset) {
+    engine::InputSource& in = engine::Input::source();
+    if (!m_pressed) {
+        in.PointerDown(PressPoint());
+        m_pressed = true;
+        return; // the stick appears this frame; it is dragged from the next
+    }
+    in.PointerMove(PressPoint() + offset);
+}
+
+void Autoplay::Release() {
+    if (!m_pressed) return;
+    engine::Input::source().PointerUp(PressPoint());
+    m_pressed = false;
+}
+
+void Autoplay::FrameBegin() {
+    if (m_pending.due) WriteReport();
+    if (!m_listening) Listen();
+    if (!m_options.autoplay) return;
+    if (m_tapFrames > 0) {
+        if (--m_tapFrames == 0) {
+            engine::Input::source().PointerUp(m_tapAt);
+            m_cooldown = 30;
+        }
+        return;
+    }
+    if (m_cooldown > 0) {
+        --m_cooldown;
+        return;
+    }
+    if (m_playing) {
+        Steer();
+        return;
+    }
+    Release();
+    // Between levels: start when the game panel asks for it; after an outcome, the result
+    // panel's button (the fail panel's retry, not the one the game panel keeps in its corner).
+    if (TapButton("HandleStartPlaying", nullptr)) return;
+    auto* menu = engine::FindObjectOfType<Kestrun::Managers::MenuManager>();
+    if (m_lastOutcome > 0) TapButton("HandleNextLevel", menu && menu->successPanel ? menu->successPanel->gameObject() : nullptr);
+    if (m_lastOutcome < 0) TapButton("HandleRestartButton", menu && menu->failPanel ? menu->failPanel->gameObject() : nullptr);
+}
+
+void Autoplay::Steer() {
+    SceneHolder* holder = SceneHolder::Instance();
+    CharacterMovement* me = holder ? holder->CharacterMovement.get() : nullptr;
+    if (!me) return Release();
+    BallDetector* home = nullptr;
+    for (auto& hole : holder->HoleScales)
+        if (hole && hole->_colorType == me->_colorType) home = hole.get();
+    if (!home) return Release();
+
+    const double now = engine::Engine::Get().timeExact();
+    const Vector2 player = Flat(me->transform()->position());
+    const Vector2 hole = Flat(home->transform()->position());
+    std::erase_if(m_skipped, [&](const auto& s) { return !s.first || s.second <= now; });
+    auto skipped = [&](const engine::GameObject* g) {
+        for (const auto& s : m_skipped)
+            if (s.first.get() == g) return true;
+        return false;
+    };
+
+    // The block to push: near the player and not too far from home; on the floor, not
+    // already dropping into a hole.
+    engine::GameObject* block = m_target.get();
+    if (block && (!block->activeInHierarchy() || block->transform()->position().y < -0.1f)) block = nullptr;
+    if (!block) {
+        float best = 1e30f;
+        for (engine::GameObject* g : engine::FindGameObjectsWithTag("Rock")) {
+            const Vector3 p = g->transform()->position();
+            if (p.y < -0.1f || skipped(g)) continue;
+            bool atAHole = false;
+            for (auto& h : holder->HoleScales)
+                atAHole = atAHole || (h && glm::length(Flat(p) - Flat(h->transform()->position())) < 1.4f);
+            if (atAHole) continue;
+            const float score = glm::length(Flat(p) - player) + 0.6f * glm::length(Flat(p) - hole);
+            if (score < best) best = score, block = g;
+        }
+        m_target = block;
+        m_targetSince = now;
+        m_bestDistance = block ? glm::length(Flat(block->transform()->position()) - hole) : 0.f;
+    }
+    if (!block) return Release();
+
+    const Vector2 b = Flat(block->transform()->position());
+    const float left = glm::length(b - hole);
+    if (left < m_bestDistance - 0.3f) {
+        m_bestDistance = left;
+        m_targetSince = now;
+    } else if (now - m_targetSince > kGiveUp) {
+        m_skipped.push_back({block, now + kSkipFor});
+        m_target = nullptr;
+        return;
+    }
+
+    const Vector2 toHole = Unit(hole - b);
+    const Vector2 behind = b - toHole * kBehind;
+    const Vector2 toBlock = b - player;
+    Vector2 goal;
+    if (glm::length(behind - player) < 0.5f ||
+        (glm::dot(Unit(toBlock), toHole) > 0.9f && glm::length(toBlock) < kBehind + 0.6f)) {
+        goal = b + toHole * 0.6f; // lined up: push through towards the hole
+    } else if (SegmentDistance(b, player, behind) < 1.1f) {
+        // The way behind the block passes it: go round on the side the player is on.
+        Vector2 side(-toHole.y, toHole.x);
+        if (glm::dot(side, player - b) < 0) side = -side;
+        goal = b + side * 1.7f - toHole * 0.4f;
+    } else {
+        goal = behind;
+    }
+    const Vector2 dir = Unit(goal - player);
+    // The stick is inverted: world (x, z) comes from stick (-h, -v). Keep both axes off zero,
+    // since the movement only moves when both are.
+    float h = -dir.x, v = -dir.y;
+    if (std::fabs(h) < 0.02f) h = h < 0 ? -0.02f : 0.02f;
+    if (std::fabs(v) < 0.02f) v = v < 0 ? -0.02f : 0.02f;
+    Hold(Vector2(h, v) * kStickPixels);
+}
+
+} // namespace app

@@ -1,0 +1,80 @@
+#pragma once
+// The autoplay bot and the level report.
+//
+// The bot plays as a person would, through the input source only: it taps the game panel's
+// start button, drags the on-screen joystick to push the nearest block into the player's own
+// hole, and taps the win panel's next button or the fail panel's retry button when one is
+// shown. It reads the scene to decide (where the blocks, the player and the holes are, which
+// buttons are showing) but calls nothing in the game.
+//
+// The report (with or without the bot): for every decided level, one JSON line
+//   {"level": L, "outcome": "Success"|"Fail", "clock": "mm:ss", "seconds": s,
+//    "totals": {"Orange": n, "Purple": n, "Green": n, "Blue": n}}
+// printed on stdout and, with a report file, appended to it. After `levels` decided levels
+// the app quits (exit code 0). A run with the same seed gives the same lines.
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Math.hpp"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AutoplayOptions {
+    bool autoplay = false;  // steer and tap
+    int levels = 0;         // quit after this many decided levels (0: never)
+    std::string reportFile; // append the report lines here (empty: stdout only)
+};
+
+class Autoplay final : public engine::EngineSystem {
+public:
+    ~Autoplay() override;
+    void Configure(const AutoplayOptions& options);
+    // Before the input system: what the bot does this frame reaches the game in this frame.
+    int Order() const override { return -200; }
+    void FrameBegin() override;
+
+    int decidedLevels() const { return m_decided; }
+
+private:
+    void Listen();
+    void OnLevelStart();
+    void OnOutcome(bool success);
+    void WriteReport();
+    // Taps the showing button bound to `handler` (under `under` when given); false if none.
+    bool TapButton(const char* handler, const engine::GameObject* under);
+    void Steer();
+    void Hold(engine::Vector2 offset);
+    void Release();
+
+    AutoplayOptions m_options;
+    std::FILE* m_report = nullptr;
+    bool m_listening = false;
+    bool m_playing = false;
+    int m_lastOutcome = 0; // 1 success, -1 fail, 0 none since the level started
+    int m_level = 0;
+    double m_startedAt = 0;
+    int m_decided = 0;
+    struct Pending {
+        bool due = false;
+        bool success = false;
+        double seconds = 0;
+        int totals[4] = {0, 0, 0, 0}; // by ColorType
+    } m_pending; // the outcome whose report line is written at the next frame
+    int m_tapFrames = 0;        // a tap in progress: frames until the release
+    engine::Vector2 m_tapAt{0};
+    int m_cooldown = 0;         // frames before the next tap
+    bool m_pressed = false;
+    // The block being pushed and how the push goes.
+    engine::Ref<engine::GameObject> m_target;
+    double m_targetSince = 0;
+    float m_bestDistance = 0;
+    std::vector<std::pair<engine::Ref<engine::GameObject>, double>> m_skipped; // block, until
+    // A static int the bus callbacks are keyed to.
+    int m_token = 0;
+};
+
+} // namespace app

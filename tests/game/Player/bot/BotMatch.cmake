@@ -1,0 +1,24 @@
+# One autoplay match on the level at index LEVEL of the level list: it must be decided and
+# reported, and a second run with the same seed must report the same line.
+#   cmake -DGAME=... -DSEED_TOOL=... -DDIR=... -DLEVEL=... -P BotMatch.cmake
+file(REMOVE_RECURSE ${DIR})
+foreach(run a b)
+  execute_process(COMMAND ${SEED_TOOL} ${DIR}/${run} ${LEVEL} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "seed_level failed (${rc})")
+  endif()
+  execute_process(COMMAND ${GAME} --headless --autoplay --levels 1 --seed 11 --log-level error
+                          --data-dir ${DIR}/${run} --report ${DIR}/${run}/report.jsonl
+                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET TIMEOUT 120)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the autoplay run exited with ${rc}")
+  endif()
+  file(READ ${DIR}/${run}/report.jsonl report_${run})
+endforeach()
+if(NOT report_a MATCHES "^{\"level\": ${LEVEL}, \"outcome\": \"(Success|Fail)\", \"clock\": \"[0-9][0-9]:[0-9][0-9]\", \"seconds\": [0-9.]+, \"totals\": {\"Orange\": [0-9]+, \"Purple\": [0-9]+, \"Green\": [0-9]+, \"Blue\": [0-9]+}}\n$")
+  message(FATAL_ERROR "unexpected report: ${report_a}")
+endif()
+if(NOT report_a STREQUAL report_b)
+  message(FATAL_ERROR "two runs with one seed differ:\n${report_a}${report_b}")
+endif()
+message(STATUS "${report_a}")
