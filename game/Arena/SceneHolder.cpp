@@ -92,7 +92,9 @@ void SceneHolder::CheckSizes() {
 
 // The menu hub of the manager scene (one for the whole run).
 MenuManager* SceneHolder::Menu() {
-    return engine::FindObjectOfType<MenuManager>();
+    // Never create a hub from a level: a level played without the manager scene has no menu.
+    auto* hub = engine::FindObjectOfType<Kestrun::Managers::MainManager>();
+    return hub ? hub->MenuManager() : nullptr;
 }
 
 ColorType SceneHolder::Winner(ColorType fixed) const {

@@ -12,6 +12,8 @@
 #include "game/Managers/PoolingManager.hpp"
 #include "game/Managers/SDKManager.hpp"
 #include "game/Managers/SettingsManager.hpp"
+#include "engine/core/Find.hpp"
+#include "game/Managers/MenuManager.hpp"
 #include "game/Managers/ShopManager.hpp"
 
 namespace Kestrun::Managers {
@@ -67,6 +69,12 @@ void MainManager::Reflect(engine::ClassBuilder<MainManager>& c) {
 Managers::GameManager* MainManager::GameManager() const {
     return gameManager.get();
 }
+Managers::MenuManager* MainManager::MenuManager() const {
+    return menuManager.get();
+}
+void MainManager::SetMenuManager(Managers::MenuManager* menu) {
+    menuManager = menu;
+}
 Managers::PoolingManager* MainManager::PoolingManager() const {
     return poolingManager.get();
 }
@@ -101,7 +109,8 @@ void MainManager::Initialize() {
         return;
     m_initialized = true;
 
-    // 1. The menu manager is found here once it is part of the game.
+    // 1. The active menu of the loaded scenes.
+    menuManager = engine::FindObjectOfType<Managers::MenuManager>();
     // 2. The bus, ready before any manager registers.
     eventManager = std::make_unique<Events::EventManager>();
     eventManager->Initialize();
@@ -111,7 +120,9 @@ void MainManager::Initialize() {
     // 4. The currencies, before the menu, so their balance callbacks run ahead of the counters.
     if (!RunPlace(ManagerPlace::CurrencyManager))
         InitializeManager(currencyManager.get(), "currencyManager");
-    RunPlace(ManagerPlace::MenuManager); // 5
+    // 5. The menu: it initialises its panels, the game panel first, then registers its own.
+    if (!RunPlace(ManagerPlace::MenuManager))
+        InitializeManager(menuManager.get(), "menuManager");
     // 6. The SDK bridge, before the game manager: notices carry "Level" before it changes.
     if (!RunPlace(ManagerPlace::SdkManager))
         InitializeManager(sdkManager.get(), "sdkManager");

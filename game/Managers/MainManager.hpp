@@ -28,6 +28,7 @@ namespace Kestrun::Managers {
 class AudioManager;
 class CurrencyManager;
 class GameManager;
+class MenuManager;
 class PoolingManager;
 class SDKManager;
 class SettingsManager;
@@ -60,8 +61,12 @@ public:
     engine::Ref<Managers::SDKManager> sdkManager;
     std::shared_ptr<Managers::SettingsManager> settingsManager;
     engine::Ref<Managers::AudioManager> audioManager;
+    // The active menu found when Initialize runs (step 1).
+    engine::Ref<Managers::MenuManager> menuManager;
 
     Managers::GameManager* GameManager() const;
+    Managers::MenuManager* MenuManager() const;
+    void SetMenuManager(Managers::MenuManager* menu);
     Managers::PoolingManager* PoolingManager() const;
     Managers::CurrencyManager* CurrencyManager() const { return currencyManager.get(); }
     ::AssetManager* AssetManager() const { return assetManager.get(); }

@@ -47,18 +47,9 @@ void MenuManager::Reflect(engine::ClassBuilder<MenuManager>& c) {
 }
 
 void MenuManager::Awake() {
+    // The hub finds this menu and runs its Initialize at its place in the start-up order
+    // (after the asset catalogue and the currencies).
     SetTutorial(false);
-    // The hub runs the menu's Initialize at its place in the start-up order (after the asset
-    // catalogue and the currencies). Never create a hub from here: only the one of the
-    // manager scene counts.
-    if (auto* hub = engine::FindObjectOfType<MainManager>()) {
-        hub->SetManagerInitializer(MainManager::ManagerPlace::MenuManager,
-                                   [menu = engine::Ref<MenuManager>(this)] {
-                                       if (menu) menu->Initialize();
-                                   });
-    } else {
-        engine::Debug::LogError("MenuManager: no MainManager is loaded; the menu is never initialised");
-    }
 }
 
 void MenuManager::Initialize() {
