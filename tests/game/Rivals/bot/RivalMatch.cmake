@@ -1,0 +1,25 @@
+# One autoplay match against the three rivals on the level at index LEVEL of the level list:
+# every hole must have scored by the end (the rivals deliver), and a second run with the same
+# seed must report the same line.
+#   cmake -DGAME=... -DSEED_TOOL=... -DDIR=... -DLEVEL=... -DSEED=... -P RivalMatch.cmake
+file(REMOVE_RECURSE ${DIR})
+foreach(run a b)
+  execute_process(COMMAND ${SEED_TOOL} ${DIR}/${run} ${LEVEL} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "seed_level failed (${rc})")
+  endif()
+  execute_process(COMMAND ${GAME} --headless --autoplay --levels 1 --seed ${SEED} --log-level error
+                          --data-dir ${DIR}/${run} --report ${DIR}/${run}/report.jsonl
+                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET TIMEOUT 120)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the autoplay run exited with ${rc}")
+  endif()
+  file(READ ${DIR}/${run}/report.jsonl report_${run})
+endforeach()
+if(NOT report_a MATCHES "\"totals\": {\"Orange\": [1-9][0-9]*, \"Purple\": [1-9][0-9]*, \"Green\": [1-9][0-9]*, \"Blue\": [1-9][0-9]*}")
+  message(FATAL_ERROR "a hole did not score: ${report_a}")
+endif()
+if(NOT report_a STREQUAL report_b)
+  message(FATAL_ERROR "two runs with one seed differ:\n${report_a}${report_b}")
+endif()
+message(STATUS "${report_a}")
