@@ -27,7 +27,10 @@ void AnimationSystem::Add(Animator* a) { m_animators.emplace_back(a); }
 void AnimationSystem::Add(ParticleSystem* p) { m_particles.emplace_back(p); }
 
 void AnimationSystem::Tweens(float dt) {
-    Walk(m_animators, [dt](Animator& a) { a.Advance(dt); });
+    Walk(m_animators, [dt](Animator& a) {
+        a.Advance(dt);
+        a.ApplyTransformScale();
+    });
     Walk(m_particles, [dt](ParticleSystem& p) { p.Simulate(dt); });
 }
 

@@ -16,9 +16,20 @@ const char* TypeName(AnimatorParameterType t) { return EnumName(t); }
 
 void Animator::Reflect(ClassBuilder<Animator>& c) {
     c.Field("controller", &Animator::controller).Field("speed", &Animator::speed);
+    c.Field("scaleTransform", &Animator::scaleTransform);
 }
 
-void Animator::Awake() { Bind(); }
+void Animator::Awake() {
+    m_baseScale = transform()->localScale();
+    Bind();
+    ApplyTransformScale();
+}
+
+void Animator::ApplyTransformScale() {
+    if (!scaleTransform || !gameObject()) return;
+    const Vector3 target = m_baseScale * Pose().scale;
+    if (transform()->localScale() != target) transform()->SetLocalScale(target);
+}
 
 void Animator::OnBecameLive() {
     if (!m_inSystem) {
@@ -132,6 +143,7 @@ void Animator::Play(const std::string& stateName, int layer, float normalizedTim
     float t = normalizedTime;
     if (std::isnan(t) || t == kKeepTime) t = (stateName == m_state) ? m_time : 0.f;
     Enter(stateName, t);
+    ApplyTransformScale();
 }
 
 void Animator::Advance(float deltaTime) {

@@ -43,6 +43,10 @@ public:
 
     std::shared_ptr<AnimatorController> controller;
     float speed = 1.f; // playback speed of every state; 0 holds the pose
+    // When set, the pose's scale is the object's real scale (its local scale at Awake times the
+    // pose scale), so colliders, children and labels grow with it, as a size animation does in
+    // the engine the game was written for. Otherwise it only changes how the object is drawn.
+    bool scaleTransform = false;
     static void Reflect(ClassBuilder<Animator>& c);
 
     void SetBool(const std::string& name, bool value);
@@ -69,6 +73,9 @@ public:
     // Moves time on by `deltaTime` seconds of game time (the animation system calls this once a
     // frame with Time::deltaTime; tests may call it directly).
     void Advance(float deltaTime);
+    // Writes the pose scale into the transform when scaleTransform is set (once a frame, after
+    // Advance; also after Play so a posed size shows at once).
+    void ApplyTransformScale();
     // The pose for the current state, parameters and clock. Cheap; call it when drawing.
     AnimatorPose Pose() const;
 
@@ -100,6 +107,7 @@ private:
     mutable std::string m_state;
     mutable float m_time = 0.f;
     double m_clock = 0.0; // seconds of speed-scaled time, for flag motions
+    Vector3 m_baseScale{1.f}; // local scale at Awake, for scaleTransform
     std::vector<std::string> m_history;
     mutable std::set<std::string> m_warned;
     friend class detail::AnimationSystem;

@@ -65,8 +65,22 @@ void DrawList::Build(const Camera* camera, float aspect) {
         }
         d.params.z = shader == ShaderKind::Unlit ? 0.f : 1.f;
         // The animator's stand-in pose: a size scale about the object's origin, a bob, a tint.
-        if (const Animator* anim = r->GetComponentInParent<Animator>(); anim && anim->isActiveAndEnabled()) {
-            const AnimatorPose pose = anim->Pose();
+        // Every animator up the chain adds its pose (a size on the body, a bob on the feet);
+        // a size that drives the transform's scale is already in the model matrix.
+        bool posed = false;
+        AnimatorPose pose;
+        for (Transform* t = r->transform(); t; t = t->parent()) {
+            const Animator* anim = t->GetComponent<Animator>();
+            if (!anim || !anim->isActiveAndEnabled()) continue;
+            const AnimatorPose p = anim->Pose();
+            posed = true;
+            if (!anim->scaleTransform) pose.scale *= p.scale;
+            pose.bob += p.bob;
+            pose.pulse = std::max(pose.pulse, p.pulse);
+            pose.tint = {pose.tint.r * p.tint.r, pose.tint.g * p.tint.g, pose.tint.b * p.tint.b,
+                         pose.tint.a * p.tint.a};
+        }
+        if (posed) {
             d.model = d.model * glm::translate(Matrix4x4(1.f), Vector3(0, pose.bob, 0)) *
                       glm::scale(Matrix4x4(1.f), Vector3(pose.scale));
             auto tint = [&](Vector4& v) {

@@ -237,3 +237,31 @@ TEST_F(AnimatorTest, SceneDataSetsAnimatorAndParticleFields) {
 }
 
 } // namespace
+
+namespace {
+// A size state that drives the transform: the object (and so its colliders and children) is
+// really that big, from the scale it had when it woke.
+TEST(AnimatorScaleTransform, ThePoseScaleBecomesTheObjectsScale) {
+    engine::EngineOptions o;
+    o.assetRoot = BLOCKYARD_TEST_DATA_DIR;
+    engine::Engine e(o);
+    auto* go = engine::GameObject::Create("grower");
+    go->transform()->SetLocalScale(engine::Vector3(2.f));
+    auto* a = go->AddComponent<engine::Animator>();
+    a->controller = std::make_shared<engine::AnimatorController>();
+    engine::AnimatorStateDef grow;
+    grow.name = "NewPicker";
+    grow.length = 1.f;
+    grow.scale = engine::AnimationCurve::Linear(0.f, 1.f, 1.f, 3.f);
+    a->controller->states.push_back(grow);
+    a->scaleTransform = true;
+    a->Play("NewPicker", 0, 0.5f);
+    EXPECT_NEAR(go->transform()->localScale().x, 2.f * 2.f, 1e-4f);
+    a->speed = 0.f;
+    e.Frames(3);
+    EXPECT_NEAR(go->transform()->localScale().y, 4.f, 1e-4f) << "speed 0 holds the size";
+    a->scaleTransform = false;
+    a->Play("NewPicker", 0, 1.f);
+    EXPECT_NEAR(go->transform()->localScale().z, 4.f, 1e-4f) << "drawing-only poses leave it";
+}
+} // namespace
