@@ -123,6 +123,12 @@ void Rigidbody::SetUseGravity(bool value) {
 void Rigidbody::SetIsKinematic(bool value) {
     if (m_isKinematic == value) return;
     m_isKinematic = value;
+    // A body moved by its transform has no velocity of its own: released, it starts at rest
+    // (Bullet would keep the velocity it derived from the last moves).
+    if (!value) {
+        m_state->body->setLinearVelocity(btVector3(0, 0, 0));
+        m_state->body->setAngularVelocity(btVector3(0, 0, 0));
+    }
     Changed();
     if (!m_state->world) ApplySettings();
 }

@@ -98,6 +98,22 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
     EXPECT_GT(pushed->transform()->position().x, 0.9f) << "the kinematic body pushed it along";
 }
 
+TEST_F(PhysicsTest, AKinematicBodyReleasedStartsAtRest) {
+    Rigidbody* walker = Crate("Walker", {0, 5, 0});
+    walker->SetIsKinematic(true);
+    walker->SetUseGravity(false);
+    for (int i = 0; i < 20; ++i) { // walked by its transform, as the rivals are
+        walker->transform()->SetPosition(walker->transform()->position() + Vector3(0.2f, 0, 0));
+        Steps(1);
+    }
+    walker->SetIsKinematic(false);
+    walker->SetUseGravity(true);
+    const float x = walker->transform()->position().x;
+    Steps(10);
+    EXPECT_NEAR(walker->transform()->position().x, x, 1e-3f) << "drops straight down, no drift";
+    EXPECT_LT(walker->transform()->position().y, 5.f);
+}
+
 TEST_F(PhysicsTest, MovePositionOfAKinematicBodyLandsAfterTheStep) {
     Rigidbody* rb = Crate("Mover", {0, 0, 0});
     rb->SetIsKinematic(true);
