@@ -75,6 +75,8 @@ void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
     v.erase(std::remove(v.begin(), v.end(), sink), v.end());
 }
 void Log::ClearSinks() { State().sinks.clear(); }
+std::vector<std::shared_ptr<LogSink>> Log::Sinks() { return State().sinks; }
+void Log::SetSinks(std::vector<std::shared_ptr<LogSink>> sinks) { State().sinks = std::move(sinks); }
 void Log::SetLevel(LogLevel level) { State().level = level; }
 LogLevel Log::GetLevel() { return State().level; }
 

@@ -71,6 +71,12 @@ public:
     // Lines below this level are dropped before any sink sees them.
     static void SetLevel(LogLevel level);
     static LogLevel GetLevel();
+    // True when a line of this level would be written: check it before building a line that is
+    // costly to format (a trace line on every physics step).
+    static bool Enabled(LogLevel level) { return level >= GetLevel() && level != LogLevel::Off; }
+    // The current sinks (to set a console's level, or to swap them for a test and back).
+    static std::vector<std::shared_ptr<LogSink>> Sinks();
+    static void SetSinks(std::vector<std::shared_ptr<LogSink>> sinks);
 };
 
 // The game-facing names of the log, as game code calls them.

@@ -5,14 +5,19 @@
 
 namespace testing_support {
 
-LogCapture::LogCapture() : m_sink(std::make_shared<engine::CaptureSink>()), m_previous(engine::Log::GetLevel()) {
-    engine::Log::AddSink(m_sink);
+LogCapture::LogCapture()
+    : m_sink(std::make_shared<engine::CaptureSink>()), m_previous(engine::Log::GetLevel()),
+      m_previousSinks(engine::Log::Sinks()) {
+    // Everything is captured; only warnings and errors reach the console, so that trace lines
+    // written every physics step do not flood a test's output.
+    auto console = std::make_shared<engine::ConsoleSink>();
+    console->minLevel = engine::LogLevel::Warning;
+    engine::Log::SetSinks({console, m_sink});
     engine::Log::SetLevel(engine::LogLevel::Trace);
-    // Keep the console readable: only warnings and errors reach it during tests.
 }
 
 LogCapture::~LogCapture() {
-    engine::Log::RemoveSink(m_sink);
+    engine::Log::SetSinks(m_previousSinks);
     engine::Log::SetLevel(m_previous);
 }
 

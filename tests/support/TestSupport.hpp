@@ -25,6 +25,7 @@ public:
 private:
     std::shared_ptr<engine::CaptureSink> m_sink;
     engine::LogLevel m_previous;
+    std::vector<std::shared_ptr<engine::LogSink>> m_previousSinks;
 };
 
 // A fresh temporary folder, removed at the end.
