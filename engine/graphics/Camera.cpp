@@ -26,7 +26,8 @@ void Camera::Reflect(ClassBuilder<Camera>& c) {
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("depth", &Camera::depth)
         .Field("clearFlags", &Camera::clearFlags)
-        .Field("backgroundColor", &Camera::backgroundColor);
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("depthTextureMode", &Camera::depthTextureMode);
 }
 
 Camera::~Camera() { OnBecameDead(); }

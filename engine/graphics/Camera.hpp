@@ -15,7 +15,11 @@
 namespace engine {
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+// Whether effects may sample the camera's depth as a texture. The renderer always draws with a
+// depth buffer; no effect of ours samples it yet, so the mode is recorded for those that will.
+enum class DepthTextureMode { None, Depth };
 BY_ENUM_NAMES(CameraClearFlags, "Skybox", "SolidColor", "Depth", "Nothing")
+BY_ENUM_NAMES(DepthTextureMode, "None", "Depth")
 
 class Camera : public Behaviour {
 public:
@@ -29,6 +33,7 @@ public:
     float depth = 0.f;            // cameras draw in increasing depth
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.f};
+    DepthTextureMode depthTextureMode = DepthTextureMode::None;
 
     // The enabled camera tagged "MainCamera" (the first one to become live), else the first
     // live camera; null when there is none.

@@ -4,10 +4,11 @@
 
 void DepthTexture::Start() {
     cam = GetComponent<engine::Camera>();
-    if (!cam)
+    if (!cam) {
         engine::Log::Warning("DepthTexture on \"" + gameObject()->name() + "\": the object has no Camera");
-    // Our renderer always keeps a depth buffer for the frame and offers no separate depth
-    // texture to sample, so there is no mode to switch here; the camera is kept for effects.
+        return;
+    }
+    cam->depthTextureMode = engine::DepthTextureMode::Depth;
 }
 
 BY_COMPONENT(DepthTexture)

@@ -5,6 +5,7 @@
 #include "engine/core/Time.hpp"
 #include "game/Arena/CameraController.hpp"
 #include "game/Arena/CameraManager.hpp"
+#include "game/Arena/DepthTexture.hpp"
 #include "game/Utility/ChaseCam.hpp"
 
 using engine::Vector3;
@@ -86,6 +87,20 @@ TEST_F(CameraTest, OneVirtualCameraActiveAtATime) {
     }
     mgr->ActivateCamera(7);
     EXPECT_TRUE(log.Contains("no virtual camera 7"));
+}
+
+
+TEST_F(CameraTest, DepthTextureSwitchesItsCameraToDepthWhenItFirstRuns) {
+    auto* go = engine::GameObject::Create("Main Camera");
+    auto* cam = go->AddComponent<engine::Camera>();
+    go->AddComponent<DepthTexture>();
+    EXPECT_EQ(cam->depthTextureMode, engine::DepthTextureMode::None);
+    Frames(1);
+    EXPECT_EQ(cam->depthTextureMode, engine::DepthTextureMode::Depth);
+    auto* bare = engine::GameObject::Create("No camera")->AddComponent<DepthTexture>();
+    Frames(1);
+    EXPECT_FALSE(bare->cam);
+    EXPECT_TRUE(log.Contains("the object has no Camera"));
 }
 
 } // namespace
