@@ -47,14 +47,15 @@ RaycastHit MakeHit(Collider& c, const Vector3& point, const Vector3& normal, flo
     return h;
 }
 
-// Collects the nearest accepted hit, or all of them. Filtering per collider happens on each
-// result, since one body object may hold colliders of several layers.
+// Collects the nearest accepted hit, or all of them into `all` when it is set. Filtering per
+// collider happens on each result, since one body object may hold colliders of several layers.
 struct RayCallback final : btCollisionWorld::RayResultCallback {
     QueryFilter filter;
-    bool all = false;
+    std::vector<RaycastHit>* all = nullptr;
     Vector3 from{0}, dir{0};
     float length = 0;
-    std::vector<RaycastHit> hits;
+    RaycastHit nearest;
+    bool found = false;
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -64,13 +65,14 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         if (!normalInWorldSpace) n = r.m_collisionObject->getWorldTransform().getBasis() * n;
         const float d = r.m_hitFraction * length;
         RaycastHit h = MakeHit(*c, from + dir * d, Normalized(FromBt(n)), d);
+        found = true;
         if (all) {
-            hits.push_back(h);
+            all->push_back(h);
             return m_closestHitFraction;
         }
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
-        hits.assign(1, h);
+        nearest = h;
         return r.m_hitFraction;
     }
 };
@@ -106,8 +108,10 @@ std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose,
     return std::move(cb.found);
 }
 
+// Casts the ray; with `all` set every accepted hit is appended to it (unsorted), otherwise the
+// nearest goes to `nearest` (may be null). A single-hit cast allocates nothing.
 bool Cast(const Vector3& origin, const Vector3& direction, float maxDistance, int mask,
-          QueryTriggerInteraction q, bool all, std::vector<RaycastHit>& out) {
+          QueryTriggerInteraction q, std::vector<RaycastHit>* all, RaycastHit* nearest) {
     const Vector3 dir = Normalized(direction);
     if (dir == Vector3(0) || !(maxDistance > 0)) return false;
     PhysicsWorld& w = PhysicsWorld::Get();
@@ -119,8 +123,8 @@ bool Cast(const Vector3& origin, const Vector3& direction, float maxDistance, in
     cb.dir = dir;
     cb.length = std::min(maxDistance, kMaxRayLength);
     w.bullet().rayTest(ToBt(origin), ToBt(origin + dir * cb.length), cb);
-    out = std::move(cb.hits);
-    return !out.empty();
+    if (cb.found && nearest && !all) *nearest = cb.nearest;
+    return cb.found;
 }
 
 } // namespace
@@ -132,23 +136,19 @@ void Physics::SetQueriesHitTriggers(bool value) { PhysicsWorld::Get().queriesHit
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                       float maxDistance, int layerMask, QueryTriggerInteraction q) {
-    std::vector<RaycastHit> hits;
-    if (!Cast(origin, direction, maxDistance, layerMask, q, false, hits)) return false;
-    hit = hits.front();
-    return true;
+    return Cast(origin, direction, maxDistance, layerMask, q, nullptr, &hit);
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                       int layerMask, QueryTriggerInteraction q) {
-    std::vector<RaycastHit> hits;
-    return Cast(origin, direction, maxDistance, layerMask, q, false, hits);
+    return Cast(origin, direction, maxDistance, layerMask, q, nullptr, nullptr);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
                                             float maxDistance, int layerMask,
                                             QueryTriggerInteraction q) {
     std::vector<RaycastHit> hits;
-    Cast(origin, direction, maxDistance, layerMask, q, true, hits);
+    Cast(origin, direction, maxDistance, layerMask, q, &hits, nullptr);
     std::sort(hits.begin(), hits.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;

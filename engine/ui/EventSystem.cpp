@@ -88,8 +88,10 @@ void EventSystem::FrameBegin() {
         }
     }
 
-    auto joysticks = m_joysticks; // a feed may disable its joystick
-    for (auto& j : joysticks)
+    // Walk a copy: a feed may disable its joystick. The copy is a member so that its storage
+    // is kept from frame to frame.
+    m_joystickWalk.assign(m_joysticks.begin(), m_joysticks.end());
+    for (auto& j : m_joystickWalk)
         if (j && j->isActiveAndEnabled()) j->UpdateKeyFeed(Time::unscaledDeltaTime);
 }
 

@@ -46,6 +46,7 @@ private:
     static Component* HandlerFor(Graphic* hit);
     std::vector<Ref<Canvas>> m_canvases;
     std::vector<Ref<Joystick>> m_joysticks;
+    std::vector<Ref<Joystick>> m_joystickWalk; // FrameBegin's copy of m_joysticks
     Ref<Component> m_pressed;
     PointerEventData m_event;
 };

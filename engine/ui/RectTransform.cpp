@@ -73,12 +73,10 @@ void RectTransform::SyncSelf() const {
 
 void RectTransform::Sync() const {
     // Ancestors first, so that world positions read after this are current along the chain.
-    std::vector<const RectTransform*> chain;
-    for (const RectTransform* r = this; r; r = r->ParentRect()) chain.push_back(r);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (Canvas* c = (*it)->gameObject()->GetComponent<Canvas>()) c->ApplyLayout();
-        (*it)->SyncSelf();
-    }
+    // Recursing up the chain (a UI hierarchy is shallow) keeps this free of allocations.
+    if (const RectTransform* parent = ParentRect()) parent->Sync();
+    if (Canvas* c = gameObject()->GetComponent<Canvas>()) c->ApplyLayout();
+    SyncSelf();
 }
 
 Vector2 RectTransform::anchoredPosition() const {

@@ -336,17 +336,13 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
         if (!c->isTrigger()) st.solids.push_back(c);
 
     // Each solid's pose in the body's (object) frame.
-    struct Child {
-        Vector3 pos;
-        Quaternion rot;
-    };
-    std::vector<Child> children;
-    children.reserve(st.solids.size());
+    std::vector<ChildPose>& children = m_childPoses;
+    children.clear();
     Vector3 weighted{0};
     float total = 0;
     for (Collider* c : st.solids) {
         const Transform& ct = *c->transform();
-        Child ch{inv * (ct.TransformPoint(c->center()) - bpos), inv * ct.rotation()};
+        ChildPose ch{inv * (ct.TransformPoint(c->center()) - bpos), inv * ct.rotation()};
         const float w = std::max(c->Volume(c->m_state->scale), 1e-9f);
         weighted += ch.pos * w;
         total += w;

@@ -149,6 +149,11 @@ private:
         Ref<Collider> a, b;
         bool trigger;
     };
+    // A solid collider's pose in its body's frame, while a body's shape is rebuilt.
+    struct ChildPose {
+        Vector3 pos;
+        Quaternion rot;
+    };
     struct PairEvent {
         Phase phase;
         bool trigger;
@@ -191,6 +196,7 @@ private:
     std::vector<Collider*> m_colliders;
     std::vector<Collider*> m_pending;
     std::vector<Rigidbody*> m_dirty;
+    std::vector<ChildPose> m_childPoses; // RebuildBody's scratch, kept so a rebuild allocates less
 
     // Contact bookkeeping, reused from step to step so that a steady state allocates nothing.
     std::vector<ContactPoint> m_points;
