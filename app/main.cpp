@@ -16,6 +16,7 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/scene/Project.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "game/Arena/PlayerController.hpp"
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
@@ -42,6 +43,7 @@ struct Args {
     std::string scene;
     bool showFps = false;
     bool autoplay = false;
+    bool devKeys = false;
     int levels = 0;
     std::string report;
 };
@@ -127,6 +129,7 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", a.scene, "Start from this scene instead of the project's first");
     cli.add_flag("--show-fps", a.showFps, "Show the frame rate in a corner");
     cli.add_flag("--autoplay", a.autoplay, "Let a bot steer the player");
+    cli.add_flag("--dev-keys", a.devKeys, "Development keys: W wins the level, L loses it");
     cli.add_option("--levels", a.levels, "Quit after N decided levels, printing each outcome")->check(atLeastOne);
     cli.add_option("--report", a.report, "Append one JSON line per decided level to this file");
     try {
@@ -214,6 +217,7 @@ int main(int argc, char** argv) {
                 engine::Log::Error("the scene \"" + scene + "\" cannot be loaded");
                 code = 1;
             } else {
+                PlayerController::developmentKeysEverywhere = a.devKeys;
                 app::AutoplayOptions ao;
                 ao.autoplay = a.autoplay;
                 ao.levels = a.levels;

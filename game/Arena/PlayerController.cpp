@@ -59,7 +59,7 @@ void PlayerController::OnEnable() {
 }
 
 void PlayerController::Update() {
-    if (!developmentKeys) return;
+    if (!developmentKeys && !developmentKeysEverywhere) return;
     if (engine::Input::GetKeyDown(engine::KeyCode::W)) EventRunner::LevelSuccess();
     if (engine::Input::GetKeyDown(engine::KeyCode::L)) EventRunner::LevelFail();
 }

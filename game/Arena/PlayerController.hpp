@@ -26,6 +26,8 @@ public:
     // W raises LevelSuccess and L raises LevelFail while this is set. Off in the shipped
     // character: W also steers (WASD), so a player would win by walking up the screen.
     bool developmentKeys = false;
+    // Turns the development keys on for every player character (the app's --dev-keys).
+    static inline bool developmentKeysEverywhere = false;
 
     void OnSceneLoadComplete() override;
     void OnEnable() override;

@@ -129,6 +129,14 @@ TEST_F(PlayerAvatarTest, DevelopmentKeys) {
     raised.clear();
     tap({engine::KeyCode::L, engine::KeyCode::W});
     EXPECT_THAT(raised, testing::ElementsAre("Success", "Fail"));
+    raised.clear();
+
+    // The app's --dev-keys turns them on for every character.
+    Avatar()->developmentKeys = false;
+    PlayerController::developmentKeysEverywhere = true;
+    tap({engine::KeyCode::W});
+    PlayerController::developmentKeysEverywhere = false;
+    EXPECT_THAT(raised, testing::ElementsAre("Success"));
 }
 
 TEST_F(PlayerAvatarTest, AnimationFlags) {
