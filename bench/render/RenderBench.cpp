@@ -20,6 +20,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <string>
 
 using namespace engine;
 
@@ -106,6 +107,13 @@ void RenderFrames(benchmark::State& state, bool arena) {
     for (auto _ : state) {
         engine.Frame();
         glFinish(); // count the GPU's work, not only the submission
+    }
+    // BLOCKYARD_BENCH_SHOT=DIR keeps each case's last frame as a PNG there, to look at.
+    if (const char* dir = std::getenv("BLOCKYARD_BENCH_SHOT"); dir && *dir) {
+        std::string shotError;
+        const std::string path = std::string(dir) + "/" + (arena ? "arena" : "empty") + "_msaa" +
+                                 std::to_string(state.range(0)) + ".png";
+        if (!render.SaveScreenshot(path, shotError)) state.SkipWithError(shotError.c_str());
     }
     state.counters["draw_calls"] = render.stats().drawCalls;
     state.counters["instances"] = render.stats().instances;

@@ -110,9 +110,12 @@ void DrawList::Build(const Camera* camera, float aspect) {
             opaque[static_cast<size_t>(r->mesh())].push_back(d);
         }
     }
-    // Opaque batches near to far, so the depth test rejects hidden pixels before shading.
+    // Opaque batches near to far, so the depth test rejects hidden pixels before shading;
+    // dissolving instances after the whole ones.
     for (auto& batch : opaque)
         std::sort(batch.begin(), batch.end(), [&](const InstanceData& a, const InstanceData& b) {
+            const bool da = a.params.y > 0.f, db = b.params.y > 0.f;
+            if (da != db) return db;
             return glm::dot(Vector3(a.model[3]) - cameraPosition, cameraForward) <
                    glm::dot(Vector3(b.model[3]) - cameraPosition, cameraForward);
         });
@@ -140,12 +143,22 @@ void DrawList::Build(const Camera* camera, float aspect) {
 int DrawList::DrawCalls() const {
     if (!hasCamera) return 0;
     int n = hasBackground ? 1 : 0;
-    for (const auto& b : opaque) n += b.empty() ? 0 : 1;
+    for (int m = 0; m < kBuiltinMeshCount; ++m) {
+        const size_t whole = WholeCount(static_cast<BuiltinMesh>(m));
+        n += (whole > 0 ? 1 : 0) + (whole < opaque[static_cast<size_t>(m)].size() ? 1 : 0);
+    }
     n += shadows.empty() ? 0 : 1;
     n += particles.empty() ? 0 : 1;
     for (size_t i = 0; i < transparent.size(); ++i)
         if (i == 0 || transparent[i].mesh != transparent[i - 1].mesh) ++n;
     return n;
+}
+
+size_t DrawList::WholeCount(BuiltinMesh mesh) const {
+    const auto& batch = opaque[static_cast<size_t>(mesh)];
+    const auto end = std::partition_point(batch.begin(), batch.end(),
+                                          [](const InstanceData& d) { return d.params.y <= 0.f; });
+    return static_cast<size_t>(end - batch.begin());
 }
 
 int DrawList::InstanceCount() const {

@@ -41,7 +41,9 @@ struct DrawList {
     Color clearColor{0.12f, 0.12f, 0.16f, 1.f};
     bool hasBackground = false;
     Color backgroundTop, backgroundBottom;
-    std::array<std::vector<InstanceData>, kBuiltinMeshCount> opaque; // by BuiltinMesh
+    // By BuiltinMesh, near to far; in each batch whole objects come first, then the dissolving
+    // ones (params.y > 0), drawn apart with a program that can cut pixels away.
+    std::array<std::vector<InstanceData>, kBuiltinMeshCount> opaque;
     std::vector<TransparentItem> transparent;                         // far to near
     std::vector<InstanceData> shadows;   // flat quads on the ground
     std::vector<InstanceData> particles; // camera-facing quads
@@ -52,6 +54,8 @@ struct DrawList {
     // The draw calls the GL renderer issues for the 3D part of this list.
     int DrawCalls() const;
     int InstanceCount() const;
+    // How many of `mesh`'s opaque instances are whole (not dissolving): the front of its batch.
+    size_t WholeCount(BuiltinMesh mesh) const;
 };
 
 } // namespace engine

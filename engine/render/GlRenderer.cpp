@@ -8,15 +8,17 @@
 #include <epoxy/gl.h>
 
 #include <cstddef>
+#include <initializer_list>
 #include <map>
 
 namespace engine {
 
 namespace {
 
-GLuint Compile(GLenum type, const char* src, std::string& error) {
+// Compiles the concatenation of `sources`.
+GLuint Compile(GLenum type, std::initializer_list<const char*> sources, std::string& error) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    glShaderSource(s, static_cast<GLsizei>(sources.size()), sources.begin(), nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -30,8 +32,8 @@ GLuint Compile(GLenum type, const char* src, std::string& error) {
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+GLuint Link(const char* vs, std::initializer_list<const char*> fs, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, {vs}, error);
     if (!v) return 0;
     GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
     if (!f) {
@@ -79,7 +81,7 @@ Vector3 Linear(float r, float g, float b) { return {std::pow(r, 2.2f), std::pow(
 
 struct GlRenderer::Impl {
     GlRendererOptions options;
-    GLuint meshProgram = 0, spriteProgram = 0, backgroundProgram = 0, overlayProgram = 0;
+    GLuint meshProgram = 0, dissolveProgram = 0, spriteProgram = 0, backgroundProgram = 0, overlayProgram = 0;
     GpuMesh meshes[kBuiltinMeshCount];
     GLuint instanceBuffer = 0;
     GLuint emptyVao = 0;
@@ -88,9 +90,11 @@ struct GlRenderer::Impl {
     // Framebuffers: multisampled target (when msaa > 0) and the resolved image.
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
     GLuint fbo = 0, color = 0, depth = 0;
+    GLint twoSidedLocation[2] = {-1, -1}; // "uTwoSided" of the mesh and dissolve programs
     int fbWidth = 0, fbHeight = 0;
     int samples = 0;
     std::vector<OverlayVertex> overlayVerts;
+    std::vector<InstanceData> transparentRun; // one run of the see-through pass, kept between frames
     std::unordered_map<int, Texture> textures;
     int nextTexture = 1;
     std::map<std::tuple<std::string, int, bool>, int> textCache;
@@ -115,7 +119,8 @@ struct GlRenderer::Impl {
         glDeleteBuffers(1, &overlayVbo);
         glDeleteTextures(1, &whiteTexture);
         DeleteTargets();
-        for (GLuint p : {meshProgram, spriteProgram, backgroundProgram, overlayProgram}) glDeleteProgram(p);
+        for (GLuint p : {meshProgram, dissolveProgram, spriteProgram, backgroundProgram, overlayProgram})
+            glDeleteProgram(p);
     }
 
     void DeleteTargets() {
@@ -292,11 +297,15 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, const GlRendererO
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     g.samples = std::clamp(options.msaa, 0, static_cast<int>(maxSamples));
-    if (!(g.meshProgram = Link(detail::kMeshVertex, detail::kMeshFragment, error)) ||
-        !(g.spriteProgram = Link(detail::kSpriteVertex, detail::kSpriteFragment, error)) ||
-        !(g.backgroundProgram = Link(detail::kBackgroundVertex, detail::kBackgroundFragment, error)) ||
-        !(g.overlayProgram = Link(detail::kOverlayVertex, detail::kOverlayFragment, error)))
+    using namespace detail;
+    if (!(g.meshProgram = Link(kMeshVertex, {kVersion, kMeshLighting, kMeshFragment}, error)) ||
+        !(g.dissolveProgram = Link(kMeshVertex, {kVersion, kMeshLighting, kDissolveFragment}, error)) ||
+        !(g.spriteProgram = Link(kSpriteVertex, {kSpriteFragment}, error)) ||
+        !(g.backgroundProgram = Link(kBackgroundVertex, {kBackgroundFragment}, error)) ||
+        !(g.overlayProgram = Link(kOverlayVertex, {kOverlayFragment}, error)))
         return nullptr;
+    g.twoSidedLocation[0] = glGetUniformLocation(g.meshProgram, "uTwoSided");
+    g.twoSidedLocation[1] = glGetUniformLocation(g.dissolveProgram, "uTwoSided");
     g.UploadMeshes();
     glGenVertexArrays(1, &g.emptyVao);
     glGenVertexArrays(1, &g.overlayVao);
@@ -350,27 +359,45 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW); // our meshes wind clockwise seen from the front
-        glUseProgram(g.meshProgram);
-        glUniformMatrix4fv(glGetUniformLocation(g.meshProgram, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
         const Vector3 light = glm::normalize(Vector3(0.35f, -0.85f, 0.45f));
         const Vector3 lightColor = Linear(1.f, 0.97f, 0.92f) * 0.78f;
         const Vector3 sky = Linear(0.80f, 0.84f, 0.96f) * 0.62f;
         const Vector3 ground = Linear(0.62f, 0.56f, 0.56f) * 0.42f;
-        glUniform3fv(glGetUniformLocation(g.meshProgram, "uLightDir"), 1, &light[0]);
-        glUniform3fv(glGetUniformLocation(g.meshProgram, "uLightColor"), 1, &lightColor[0]);
-        glUniform3fv(glGetUniformLocation(g.meshProgram, "uSkyColor"), 1, &sky[0]);
-        glUniform3fv(glGetUniformLocation(g.meshProgram, "uGroundColor"), 1, &ground[0]);
-        glUniform3fv(glGetUniformLocation(g.meshProgram, "uCameraPos"), 1, &list.cameraPosition[0]);
+        for (GLuint p : {g.dissolveProgram, g.meshProgram}) { // the whole-object program stays bound
+            glUseProgram(p);
+            glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+            glUniform3fv(glGetUniformLocation(p, "uLightDir"), 1, &light[0]);
+            glUniform3fv(glGetUniformLocation(p, "uLightColor"), 1, &lightColor[0]);
+            glUniform3fv(glGetUniformLocation(p, "uSkyColor"), 1, &sky[0]);
+            glUniform3fv(glGetUniformLocation(p, "uGroundColor"), 1, &ground[0]);
+            glUniform3fv(glGetUniformLocation(p, "uCameraPos"), 1, &list.cameraPosition[0]);
+            glUniform1i(glGetUniformLocation(p, "uTwoSided"), 0);
+        }
         glDisable(GL_BLEND);
-        for (int m = 0; m < kBuiltinMeshCount; ++m) {
-            const auto& batch = list.opaque[m];
-            if (batch.empty()) continue;
-            // Planes and quads are seen from both sides.
-            const bool flat = m == static_cast<int>(BuiltinMesh::Plane) || m == static_cast<int>(BuiltinMesh::Quad);
-            if (flat) glDisable(GL_CULL_FACE);
-            g.DrawInstanced(static_cast<BuiltinMesh>(m), batch.data(), batch.size());
-            if (flat) glEnable(GL_CULL_FACE);
-            ++calls;
+        // Whole objects first, each mesh's batch near to far; then the dissolving ones (kept at
+        // the end of their batch by the draw list), whose program may discard and so shades
+        // before the depth test.
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1) glUseProgram(g.dissolveProgram);
+            for (int m = 0; m < kBuiltinMeshCount; ++m) {
+                const auto& batch = list.opaque[m];
+                const size_t whole = list.WholeCount(static_cast<BuiltinMesh>(m));
+                const InstanceData* first = batch.data() + (pass == 0 ? 0 : whole);
+                const size_t count = pass == 0 ? whole : batch.size() - whole;
+                if (count == 0) continue;
+                // Planes and quads are seen from both sides.
+                const bool flat = m == static_cast<int>(BuiltinMesh::Plane) || m == static_cast<int>(BuiltinMesh::Quad);
+                if (flat) {
+                    glDisable(GL_CULL_FACE);
+                    glUniform1i(g.twoSidedLocation[pass], 1);
+                }
+                g.DrawInstanced(static_cast<BuiltinMesh>(m), first, count);
+                if (flat) {
+                    glEnable(GL_CULL_FACE);
+                    glUniform1i(g.twoSidedLocation[pass], 0);
+                }
+                ++calls;
+            }
         }
 
         // The background after the opaque pass: the depth test keeps it to uncovered pixels.
@@ -404,7 +431,8 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
         if (!list.transparent.empty()) {
             glUseProgram(g.meshProgram);
             glEnable(GL_CULL_FACE);
-            std::vector<InstanceData> run;
+            std::vector<InstanceData>& run = g.transparentRun;
+            run.clear();
             for (size_t i = 0; i < list.transparent.size(); ++i) {
                 run.push_back(list.transparent[i].data);
                 if (i + 1 == list.transparent.size() || list.transparent[i + 1].mesh != list.transparent[i].mesh) {

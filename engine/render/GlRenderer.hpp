@@ -4,7 +4,7 @@
 // A frame is drawn into an offscreen framebuffer (multisampled when `msaa` > 0, for smooth
 // edges), resolved, and copied to the window; screenshots read the resolved image. Passes:
 // the gradient background (full screen, behind everything), opaque meshes (one instanced draw
-// per mesh), blob shadows, see-through meshes far to near, particles, then the overlay quads.
+// per mesh, and one more for dissolving rocks), blob shadows, see-through meshes far to near, particles, then the overlay quads.
 // Lighting is one directional light with a sky/ground ambient and a soft rim.
 
 #include "engine/render/FrameRenderer.hpp"

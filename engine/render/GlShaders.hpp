@@ -3,8 +3,11 @@
 
 namespace engine::detail {
 
-// Meshes: Standard, Block, Rock and Unlit in one program; per-instance attributes carry the
-// model matrix, the colours and the parameters (colour change, dissolve, lit).
+// Meshes: Standard, Block, Rock and Unlit share one vertex shader; per-instance attributes
+// carry the model matrix, the colours and the parameters (colour change, dissolve, lit).
+// Two fragment programs use it: kMeshFragment for whole objects (no discard, so the depth test
+// runs before shading and hidden pixels cost nothing) and kDissolveFragment for rocks that
+// are dissolving.
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -14,15 +17,24 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iColor2;
 layout(location = 9) in vec4 iParams;
 uniform mat4 uViewProj;
-out vec3 vWorld;
+uniform vec3 uCameraPos;
+uniform bool uTwoSided; // flat meshes seen from both sides: light the side facing the camera
+out vec3 vView;
 out vec3 vNormal;
 out vec3 vLocal;
 out vec4 vColor;
 out vec4 vParams;
 void main() {
     vec4 world = iModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+    vView = uCameraPos - world.xyz;
+    // The normal matrix up to scale (the cofactors of the model's 3x3), signed so mirrored
+    // objects keep outward normals.
+    vec3 m0 = iModel[0].xyz, m1 = iModel[1].xyz, m2 = iModel[2].xyz;
+    vec3 c0 = cross(m1, m2);
+    vec3 n = normalize(mat3(c0, cross(m2, m0), cross(m0, m1)) * aNormal * sign(dot(m0, c0)));
+    // A flat mesh has one plane, so the side a vertex sees is the side the triangle shows.
+    if (uTwoSided && dot(n, vView) < 0.0) n = -n;
+    vNormal = n;
     vLocal = aPos;
     // Blend in display colour (as authored), then light in linear colour.
     vec4 c = mix(iColor, iColor2, clamp(iParams.x, 0.0, 1.0));
@@ -32,8 +44,9 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
+// Lighting shared by the mesh fragment programs (appended after their #version line).
+inline constexpr const char* kMeshLighting = R"(
+in vec3 vView;
 in vec3 vNormal;
 in vec3 vLocal;
 in vec4 vColor;
@@ -42,9 +55,47 @@ uniform vec3 uLightDir;   // the direction the light travels
 uniform vec3 uLightColor;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
-uniform vec3 uCameraPos;
 out vec4 oColor;
 
+// One directional light with a sky/ground ambient, a soft specular (Blinn, power 40) and a rim
+// (power 3), in linear colour; unlit instances (params.z 0) keep their colour. Written for a
+// CPU rasteriser: no branches, no pow(), one square root per vector that needs it.
+vec3 Shade(vec3 base) {
+    // The interpolated unit normals are a few degrees apart at most: one Newton step puts
+    // them back on the unit sphere.
+    vec3 n = vNormal * (1.5 - 0.5 * dot(vNormal, vNormal));
+    vec3 l = -uLightDir;
+    vec3 v = vView * inversesqrt(dot(vView, vView));
+    float nl = dot(n, l), nv = dot(n, v);
+    float diffuse = max(nl, 0.0);
+    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+    // n . normalize(l + v), with |l + v| = sqrt(2 + 2 l.v).
+    float s = max((nl + nv) * inversesqrt(max(2.0 + 2.0 * dot(l, v), 1e-4)), 0.0);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+    float specular = s16 * s16 * s8 * 0.12;
+    float r = 1.0 - max(nv, 0.0);
+    float rim = r * r * r * 0.18;
+    vec3 lit = base * (ambient + uLightColor * diffuse) + uLightColor * specular + uSkyColor * rim;
+    return mix(base, lit, vParams.z);
+}
+
+// Linear to display colour, c^(1/2.2) on 0..1 within 0.7/255, from two square roots.
+vec3 ToDisplay(vec3 c) {
+    vec3 s = sqrt(clamp(c, 0.0, 1.0));
+    vec3 q = sqrt(s);
+    return 0.0768 * q + 1.03675 * s - 0.11392 * q * s;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+void main() {
+    oColor = vec4(ToDisplay(Shade(vColor.rgb)), vColor.a);
+}
+)";
+
+// Dissolving rocks: value noise in the mesh's own space cuts pixels away (params.y 0 whole,
+// 1 gone) and lights a glowing edge along the cut.
+inline constexpr const char* kDissolveFragment = R"(
 float hash(vec3 p) {
     p = fract(p * 0.3183099 + 0.1);
     p *= 17.0;
@@ -60,30 +111,17 @@ float noise(vec3 x) {
 }
 
 void main() {
-    float glow = 0.0;
     float dissolve = vParams.y;
-    if (dissolve > 0.0) {
-        float n = noise(vLocal * 5.0) * 0.65 + noise(vLocal * 11.0) * 0.35;
-        if (n < dissolve) discard;
-        glow = 1.0 - smoothstep(0.0, 0.08, n - dissolve);
-    }
-    vec3 base = vColor.rgb;
-    vec3 lit = base;
-    if (vParams.z > 0.5) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 l = -uLightDir;
-        vec3 v = normalize(uCameraPos - vWorld);
-        float diffuse = max(dot(n, l), 0.0);
-        vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-        float specular = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.12;
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
-        lit = base * (ambient + uLightColor * diffuse) + uLightColor * specular + uSkyColor * rim;
-    }
-    lit = mix(lit, vec3(1.0, 0.55, 0.15) * 1.6, glow);
-    oColor = vec4(pow(lit, vec3(1.0 / 2.2)), vColor.a);
+    float n = noise(vLocal * 5.0) * 0.65 + noise(vLocal * 11.0) * 0.35;
+    if (n < dissolve) discard;
+    float glow = 1.0 - smoothstep(0.0, 0.08, n - dissolve);
+    vec3 lit = mix(Shade(vColor.rgb), vec3(1.0, 0.55, 0.15) * 1.6, glow);
+    oColor = vec4(ToDisplay(lit), vColor.a);
 }
 )";
+
+// The first line of every fragment program built from the pieces above.
+inline constexpr const char* kVersion = "#version 330 core\n";
 
 // Round soft sprites: blob shadows and particles (quads, per-instance colour; params.x is the
 // radius where the edge starts to fade).
@@ -112,8 +150,9 @@ in float vInner;
 out vec4 oColor;
 void main() {
     float r = length(vUv - 0.5) * 2.0;
+    // No discard: a zero alpha leaves the pixel as it was, and without discard the depth
+    // test can run before shading.
     float a = 1.0 - smoothstep(vInner, 1.0, r);
-    if (a <= 0.0) discard;
     oColor = vec4(vColor.rgb, vColor.a * a);
 }
 )";
@@ -137,7 +176,8 @@ out vec4 oColor;
 void main() {
     float t = clamp(vUv.y, 0.0, 1.0);
     vec3 c = mix(uBottom.rgb, uTop.rgb, t);
-    float dither = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+    // Interleaved gradient noise: a per-pixel threshold in 0..1 from two fract(), no sin().
+    float dither = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
     oColor = vec4(c + (dither - 0.5) / 255.0, 1.0);
 }
 )";
