@@ -1,12 +1,12 @@
-#include "game/Managers/Menu/IrisAspect.hpp"
+#include "game/Managers/Menu/RoundIris.hpp"
 
 namespace Kestrun::Managers::Menu {
 
-void IrisAspect::Reflect(engine::ClassBuilder<IrisAspect>& c) {
-    c.Field("aspectRatio", &IrisAspect::aspectRatio);
+void RoundIris::Reflect(engine::ClassBuilder<RoundIris>& c) {
+    c.Field("aspectRatio", &RoundIris::aspectRatio);
 }
 
-void IrisAspect::Apply() {
+void RoundIris::Apply() {
     auto* rect = GetComponent<engine::RectTransform>();
     if (!rect) return;
     const float height = rect->rect().width * aspectRatio;
@@ -16,5 +16,5 @@ void IrisAspect::Apply() {
 
 } // namespace Kestrun::Managers::Menu
 
-using Kestrun::Managers::Menu::IrisAspect;
-BY_COMPONENT(IrisAspect)
+using Kestrun::Managers::Menu::RoundIris;
+BY_COMPONENT(RoundIris)

@@ -1,5 +1,5 @@
 #pragma once
-// IrisAspect: keeps a UI rectangle's height equal to its width times `aspectRatio`, after
+// RoundIris: keeps a UI rectangle's height equal to its width times `aspectRatio`, after
 // everything else of the frame has moved it. The circular transition tweens only the width of
 // its hole; this keeps the hole round while it closes and opens.
 
@@ -9,14 +9,14 @@
 
 namespace Kestrun::Managers::Menu {
 
-class IrisAspect : public engine::MonoBehaviour {
+class RoundIris : public engine::MonoBehaviour {
 public:
     float aspectRatio = 1.f; // height / width
 
     void Awake() override { Apply(); }
     void LateUpdate() override { Apply(); }
 
-    static void Reflect(engine::ClassBuilder<IrisAspect>& c);
+    static void Reflect(engine::ClassBuilder<RoundIris>& c);
 
 private:
     void Apply();
