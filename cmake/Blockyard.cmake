@@ -49,11 +49,12 @@ function(blockyard_link_modules target)
   endforeach()
 endfunction()
 
-# blockyard_test(<name> SOURCES <files>... [MODULES <engine modules>...] [LIBS <targets>...])
+# blockyard_test(<name> SOURCES <files>... [MODULES <engine modules>...] [LIBS <targets>...]
+#                [GL_DRIVER])
 # A GoogleTest program linked with only the engine modules it needs (core always), so that a
 # module being worked on does not stop the tests of the others from building.
 function(blockyard_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;MODULES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GL_DRIVER" "" "SOURCES;MODULES;LIBS" ${ARGN})
   if(NOT ARG_SOURCES)
     message(STATUS "test ${name}: no sources yet, skipped")
     return()
@@ -62,6 +63,12 @@ function(blockyard_test name)
   blockyard_link_modules(${name} core ${ARG_MODULES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} blockyard_testsupport GTest::gtest_main GTest::gmock)
   blockyard_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+  # OpenAL's null output: no test needs a sound device. (Discovered tests take one ENVIRONMENT
+  # entry here; a list would be split into separate properties.)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null")
+  if(ARG_GL_DRIVER AND BLOCKYARD_SANITIZE)
+    # The system's GL stack (epoxy and the Mesa driver) keeps allocations for the life of the
+    # process, which the leak checker reports; programs that open a GL context skip that check.
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/NoLeakCheck.cpp)
+  endif()
 endfunction()
