@@ -10,25 +10,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Our operator new is malloc, so free is the matching release; the compiler cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.hpp"
 
 namespace {
 

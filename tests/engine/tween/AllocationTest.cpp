@@ -13,30 +13,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-#define BLOCKYARD_COUNT_ALLOCATIONS 0
-#else
-#define BLOCKYARD_COUNT_ALLOCATIONS 1
-// The replacements pair malloc with free; GCC cannot see that and warns on every delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#endif
+#include "tests/support/AllocationCounter.hpp"
 
 using namespace engine;
 
