@@ -1,5 +1,6 @@
-# One autoplay match on the level at index LEVEL of the level list: it must be decided and
-# reported, and a second run with the same seed must report the same line.
+# One autoplay match against the three rivals on the level at index LEVEL of the level list: it
+# must be decided and reported, every hole must have scored by the end (the rivals deliver too),
+# and a second run with the same seed must report the same line.
 #   cmake -DGAME=... -DSEED_TOOL=... -DDIR=... -DLEVEL=... -P BotMatch.cmake
 file(REMOVE_RECURSE ${DIR})
 foreach(run a b)
@@ -17,6 +18,9 @@ foreach(run a b)
 endforeach()
 if(NOT report_a MATCHES "^{\"level\": ${LEVEL}, \"outcome\": \"(Success|Fail)\", \"clock\": \"[0-9][0-9]:[0-9][0-9]\", \"seconds\": [0-9.]+, \"totals\": {\"Orange\": [0-9]+, \"Purple\": [0-9]+, \"Green\": [0-9]+, \"Blue\": [0-9]+}}\n$")
   message(FATAL_ERROR "unexpected report: ${report_a}")
+endif()
+if(NOT report_a MATCHES "\"totals\": {\"Orange\": [1-9][0-9]*, \"Purple\": [1-9][0-9]*, \"Green\": [1-9][0-9]*, \"Blue\": [1-9][0-9]*}")
+  message(FATAL_ERROR "a hole did not score: ${report_a}")
 endif()
 if(NOT report_a STREQUAL report_b)
   message(FATAL_ERROR "two runs with one seed differ:\n${report_a}${report_b}")
