@@ -1,7 +1,6 @@
 #include "game/Arena/AiController.hpp"
+#include "game/Arena/CharacterLook.hpp"
 
-#include "engine/tween/Tweens.hpp"
-#include "game/Arena/SceneHolder.hpp"
 #include "game/Managers/Events/UnitArgs.hpp"
 #include "game/Managers/MainManager.hpp"
 
@@ -32,30 +31,11 @@ void AiController::OnSceneLoadComplete() {
 void AiController::SetScale(EventArgs* args) {
     auto* unit = dynamic_cast<UnitArgs*>(args);
     if (!unit || unit->value != _colorType) return;
-    engine::Tweens::To([this] { return count; }, [this](float value) { count = value; },
-                       count + kGrowth, kGrowTime)
-        .SetEase(engine::Ease::OutBounce)
-        .SetTarget(this)
-        .OnUpdate([this] { Scaleit(); })
-        .OnComplete([this] { CallLeader(); });
-    if (ScaleAC) ScaleAC->speed = 0.f;
+    CharacterLook::Grow(this, count, kGrowth, kGrowTime, ScaleAC);
 }
 
-void AiController::SetAnim(AnimationTypes anim) {
-    engine::Animator* ac = aiAC.get();
-    if (!ac) return;
-    ac->SetBool("Run", false);
-    ac->SetBool("Idle", false);
-    if (anim == AnimationTypes::Idle) ac->SetBool("Idle", true);
-    else if (anim == AnimationTypes::Run) ac->SetBool("Run", true);
-}
-
-void AiController::Scaleit() {
-    if (ScaleAC) ScaleAC->Play("NewPicker", 0, count);
-}
-
-void AiController::CallLeader() {
-    if (SceneHolder* holder = SceneHolder::Instance()) holder->CheckSizes();
-}
+void AiController::SetAnim(AnimationTypes anim) { CharacterLook::SetAnimFlags(aiAC.get(), anim); }
+void AiController::Scaleit() { CharacterLook::PoseSize(ScaleAC.get(), count); }
+void AiController::CallLeader() { CharacterLook::ReRank(); }
 
 BY_COMPONENT(AiController)

@@ -1,4 +1,5 @@
 #include "game/Arena/PlayerController.hpp"
+#include "game/Arena/CharacterLook.hpp"
 
 #include "engine/input/Input.hpp"
 #include "engine/platform/Haptics.hpp"
@@ -72,34 +73,15 @@ void PlayerController::SetScale(EventArgs* args) {
     auto* unit = dynamic_cast<UnitArgs*>(args);
     if (!unit || unit->value != _colorType) return;
     engine::Haptics::MediumImpact();
-    engine::Tweens::To([this] { return count; }, [this](float value) { count = value; },
-                       count + kGrowth, kGrowTime)
-        .SetEase(engine::Ease::OutBounce)
-        .SetTarget(this)
-        .OnUpdate([this] { Scaleit(); })
-        .OnComplete([this] { CallLeader(); });
-    if (ScaleAC) ScaleAC->speed = 0.f;
+    CharacterLook::Grow(this, count, kGrowth, kGrowTime, ScaleAC);
 }
 
 void PlayerController::StartRun(EventArgs*) { SetAnim(AnimationTypes::Run); }
 void PlayerController::StopRun(EventArgs*) { SetAnim(AnimationTypes::Sleep); }
 void PlayerController::StartIdle(EventArgs*) { SetAnim(AnimationTypes::Idle); }
 
-void PlayerController::SetAnim(AnimationTypes anim) {
-    engine::Animator* ac = PlayerAC.get();
-    if (!ac) return;
-    ac->SetBool("Run", false);
-    ac->SetBool("Idle", false);
-    if (anim == AnimationTypes::Idle) ac->SetBool("Idle", true);
-    else if (anim == AnimationTypes::Run) ac->SetBool("Run", true);
-}
-
-void PlayerController::Scaleit() {
-    if (ScaleAC) ScaleAC->Play("NewPicker", 0, count);
-}
-
-void PlayerController::CallLeader() {
-    if (SceneHolder* holder = SceneHolder::Instance()) holder->CheckSizes();
-}
+void PlayerController::SetAnim(AnimationTypes anim) { CharacterLook::SetAnimFlags(PlayerAC.get(), anim); }
+void PlayerController::Scaleit() { CharacterLook::PoseSize(ScaleAC.get(), count); }
+void PlayerController::CallLeader() { CharacterLook::ReRank(); }
 
 BY_COMPONENT(PlayerController)
