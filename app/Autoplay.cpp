@@ -10,13 +10,13 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/Arena/BallDetector.hpp"
-#include "game/Arena/CharacterMovement.hpp"
-#include "game/Arena/SceneHolder.hpp"
+#include "game/Arena/Holes/BallDetector.hpp"
+#include "game/Arena/Characters/CharacterMovement.hpp"
+#include "game/Arena/Match/SceneHolder.hpp"
 #include "game/Managers/Events/EventManager.hpp"
-#include "game/Managers/MainManager.hpp"
+#include "game/Managers/Hub/MainManager.hpp"
 #include "game/Managers/Menu/PanelManager.hpp"
-#include "game/Managers/MenuManager.hpp"
+#include "game/Managers/Menu/MenuManager.hpp"
 
 #include <cmath>
 #include <iostream>

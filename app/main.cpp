@@ -14,9 +14,9 @@
 #include "engine/platform/PublisherSdk.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "engine/render/RenderSystem.hpp"
-#include "engine/scene/Project.hpp"
-#include "engine/scene/SceneManager.hpp"
-#include "game/Arena/PlayerController.hpp"
+#include "engine/core/Project.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "game/Arena/Characters/Player/PlayerController.hpp"
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>

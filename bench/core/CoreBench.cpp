@@ -4,8 +4,8 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/MonoBehaviour.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/scene/Instantiate.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Instantiate.hpp"
+#include "engine/core/Registry.hpp"
 
 #include <benchmark/benchmark.h>
 

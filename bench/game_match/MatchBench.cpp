@@ -14,9 +14,9 @@
 #include "engine/physics/detail/PhysicsWorld.hpp"
 #include "engine/platform/PublisherSdk.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
-#include "engine/scene/SceneManager.hpp"
-#include "game/Arena/AiMovement.hpp"
-#include "game/Arena/SceneHolder.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "game/Arena/Characters/Rivals/AiMovement.hpp"
+#include "game/Arena/Match/SceneHolder.hpp"
 #include "game/Managers/Events/EventRunner.hpp"
 
 #include <atomic>

@@ -10,7 +10,7 @@
 #include "engine/graphics/MeshRenderer.hpp"
 #include "engine/graphics/SkinnedMeshRenderer.hpp"
 #include "engine/render/RenderSystem.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/core/SceneManager.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"

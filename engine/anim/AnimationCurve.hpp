@@ -5,7 +5,7 @@
 //   [[0, 1], [0.5, 1.2], [1, 1]]
 // or a single number for a constant. Outside its first and last key a curve holds the end value.
 
-#include "engine/scene/Codecs.hpp"
+#include "engine/core/Codecs.hpp"
 
 #include <vector>
 

@@ -17,7 +17,7 @@
 // The pose channels combine as: Scale multiplies, Bob adds, Pulse takes the largest (0..1).
 
 #include "engine/anim/AnimationCurve.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "engine/audio/AudioClip.hpp"
 
 #include "engine/audio/AudioDevice.hpp"
-#include "engine/scene/Assets.hpp"
+#include "engine/core/Assets.hpp"
 
 #include <AL/al.h>
 

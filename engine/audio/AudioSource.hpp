@@ -14,7 +14,7 @@
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Component.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 
 #include <memory>
 #include <vector>

@@ -5,10 +5,10 @@
 #include "engine/core/MonoBehaviour.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
-#include "engine/loop/CoroutineScheduler.hpp"
-#include "engine/scene/Assets.hpp"
-#include "engine/scene/Project.hpp"
-#include "engine/scene/SceneManagerState.hpp"
+#include "engine/core/CoroutineScheduler.hpp"
+#include "engine/core/Assets.hpp"
+#include "engine/core/Project.hpp"
+#include "engine/core/SceneManagerState.hpp"
 
 #include <algorithm>
 #include <cassert>

@@ -17,7 +17,7 @@
 //  10. systems' Render
 
 #include "engine/core/Component.hpp"
-#include "engine/loop/Coroutine.hpp"
+#include "engine/core/Coroutine.hpp"
 
 #include <functional>
 #include <memory>

@@ -4,9 +4,9 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/MonoBehaviour.hpp"
 #include "engine/core/Transform.hpp"
-#include "engine/scene/Project.hpp"
-#include "engine/scene/Registry.hpp"
-#include "engine/scene/SceneManagerState.hpp"
+#include "engine/core/Project.hpp"
+#include "engine/core/Registry.hpp"
+#include "engine/core/SceneManagerState.hpp"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
-#include "engine/loop/Coroutine.hpp"
+#include "engine/core/Coroutine.hpp"
 
 #include <functional>
 #include <string>

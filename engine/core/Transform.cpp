@@ -3,7 +3,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/scene/SceneManagerState.hpp"
+#include "engine/core/SceneManagerState.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 

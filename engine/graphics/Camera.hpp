@@ -8,7 +8,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/graphics/Ray.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 
 #include <vector>
 

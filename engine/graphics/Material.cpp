@@ -1,7 +1,7 @@
 #include "engine/graphics/Material.hpp"
 
-#include "engine/scene/Assets.hpp"
-#include "engine/scene/Codecs.hpp"
+#include "engine/core/Assets.hpp"
+#include "engine/core/Codecs.hpp"
 
 #include <array>
 #include <filesystem>

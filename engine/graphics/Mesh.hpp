@@ -8,7 +8,7 @@
 
 #include "engine/core/Bounds.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/scene/Codecs.hpp"
+#include "engine/core/Codecs.hpp"
 
 #include <cstdint>
 #include <vector>

@@ -10,7 +10,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/graphics/Material.hpp"
 #include "engine/graphics/Mesh.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 
 #include <memory>
 #include <vector>

@@ -13,7 +13,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Transform.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 
 #include <cstdint>
 #include <vector>

@@ -16,7 +16,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/physics/detail/PhysicsWorld.hpp"
-#include "engine/scene/Project.hpp"
+#include "engine/core/Project.hpp"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "engine/core/Bounds.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/scene/Codecs.hpp"
+#include "engine/core/Codecs.hpp"
 
 #include <cstdint>
 

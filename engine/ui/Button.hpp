@@ -6,7 +6,7 @@
 // nothing.
 
 #include "engine/core/Component.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/ui/PointerEvents.hpp"
 
 namespace engine {

@@ -18,7 +18,7 @@
 // not used).
 
 #include "engine/core/Component.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 // count for nothing.
 
 #include "engine/core/Component.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 
 namespace engine {
 

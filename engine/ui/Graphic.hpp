@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 
 namespace engine {
 

@@ -19,7 +19,7 @@
 // moves straight along its axis. Pointer values are never changed this way.
 
 #include "engine/core/MonoBehaviour.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/ui/PointerEvents.hpp"
 
 namespace engine {

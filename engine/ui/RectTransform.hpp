@@ -20,7 +20,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/ui/Rect.hpp"
 
 #include <array>

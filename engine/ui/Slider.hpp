@@ -4,7 +4,7 @@
 // Setting min or max re-clamps the value; with min == max the normalised value is 0.
 
 #include "engine/core/Component.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/Sprite.hpp"
 
-#include "engine/scene/Assets.hpp"
+#include "engine/core/Assets.hpp"
 
 #include <filesystem>
 

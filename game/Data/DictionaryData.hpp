@@ -2,7 +2,7 @@
 // DictionaryData<T>: one key/value pair of an editor-made list, turned into a map at start-up
 // (the asset catalogue's lists). Read from data as {"key": "...", "value": ...}.
 
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 
 #include <string>
 

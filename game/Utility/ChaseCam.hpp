@@ -4,7 +4,7 @@
 // can shake. It works in LateUpdate, after everything it follows has moved.
 
 #include "engine/core/MonoBehaviour.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // Fires an event wired in scene data (its "Raise" handler serves animation events and buttons).
 
 #include "engine/core/MonoBehaviour.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 
 namespace Kestrun::Utility {
 

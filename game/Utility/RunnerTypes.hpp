@@ -1,7 +1,7 @@
 #pragma once
 // Shared enumerations of the arena's characters, upgrades and rocks.
 
-#include "engine/scene/Codecs.hpp"
+#include "engine/core/Codecs.hpp"
 
 namespace RunnerBase::Utilities {
 

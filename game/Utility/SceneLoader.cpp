@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/core/SceneManager.hpp"
 
 namespace Kestrun::Utility {
 

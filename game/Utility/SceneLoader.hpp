@@ -3,7 +3,7 @@
 // list, chosen by the stored "Level" (the first one when the key is absent).
 
 #include "engine/core/MonoBehaviour.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 
 #include <string>
 #include <vector>

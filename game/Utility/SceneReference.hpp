@@ -1,7 +1,7 @@
 #pragma once
 // A reference to a scene of the build by its path ("scenes/Levels/Level1.json").
 
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 
 #include <string>
 

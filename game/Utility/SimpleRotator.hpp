@@ -2,7 +2,7 @@
 // Spins its object about its own axes.
 
 #include "engine/core/MonoBehaviour.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 
 namespace Kestrun::Utility {
 

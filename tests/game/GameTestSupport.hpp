@@ -6,9 +6,9 @@
 #include "engine/core/Time.hpp"
 #include "engine/platform/PublisherSdk.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
-#include "engine/scene/SceneManager.hpp"
-#include "game/Managers/LevelManager.hpp"
-#include "game/Managers/MainManager.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "game/Managers/Scene/LevelManager.hpp"
+#include "game/Managers/Hub/MainManager.hpp"
 
 #include <functional>
 #include <string>

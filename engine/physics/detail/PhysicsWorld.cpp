@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
-#include "engine/scene/Project.hpp"
+#include "engine/core/Project.hpp"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // state of each sound lasts across levels.
 
 #include "engine/core/MonoBehaviour.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 #include "game/Managers/Audio/AudioID.hpp"
 #include "game/Managers/Audio/ScriptableAudio.hpp"
 

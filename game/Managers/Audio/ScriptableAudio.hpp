@@ -1,7 +1,7 @@
 #pragma once
 // ScriptableAudio: the sounds of the game, ordered by AudioID (entry i is value i).
 
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 #include "game/Managers/Audio/AudioData.hpp"
 
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "game/Managers/Events/Callback.hpp"
-#include "game/Managers/MainManager.hpp"
+#include "game/Managers/Hub/MainManager.hpp"
 
 namespace Kestrun::Managers::Currencies {
 

@@ -6,7 +6,7 @@
 // A per-level currency (resetOnLevelChange) never reads its stored balance: it shows its
 // editor amount until the first level has loaded, then drops to 0 at every LevelLoaded.
 
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "game/Managers/Events/EventArgs.hpp"
 

@@ -3,7 +3,7 @@
 #include "engine/core/Log.hpp"
 #include "game/Managers/Events/Callback.hpp"
 #include "game/Managers/Events/CurrencyArgs.hpp"
-#include "game/Managers/MainManager.hpp"
+#include "game/Managers/Hub/MainManager.hpp"
 
 namespace Kestrun::Managers {
 

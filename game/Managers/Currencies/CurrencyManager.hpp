@@ -7,7 +7,7 @@
 // The list is editor data and is not resized at run time; ids that are not positions in it are
 // refused with an error (GetCurrency), never used as an index.
 
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 #include "game/Managers/Currencies/Currency.hpp"
 #include "game/Managers/Events/EventArgs.hpp"
 

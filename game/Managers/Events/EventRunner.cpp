@@ -7,7 +7,7 @@
 #include "game/Managers/Events/IntArgs.hpp"
 #include "game/Managers/Events/UnitArgs.hpp"
 #include "game/Managers/Currencies/CurrencyManager.hpp"
-#include "game/Managers/MainManager.hpp"
+#include "game/Managers/Hub/MainManager.hpp"
 
 namespace Kestrun::Managers::Events {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The fixed set of event kinds of the bus.
 
-#include "engine/scene/Codecs.hpp"
+#include "engine/core/Codecs.hpp"
 
 enum class EventTypes {
     LevelStart = 0,

@@ -5,7 +5,7 @@
 // ones included), sorts them by priority and calls OnSceneLoadComplete on each.
 
 #include "engine/core/MonoBehaviour.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 
 #include <vector>
 

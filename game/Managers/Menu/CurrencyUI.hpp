@@ -6,7 +6,7 @@
 
 #include "engine/anim/Animator.hpp"
 #include "engine/core/MonoBehaviour.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 

@@ -2,7 +2,7 @@
 // FPSText: shows the frame rate, smoothed over frames (factor 0.1), rounded up.
 
 #include "engine/core/MonoBehaviour.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/ui/Text.hpp"
 
 namespace Kestrun::Utility {

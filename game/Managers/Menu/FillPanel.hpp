@@ -5,7 +5,7 @@
 // measure against: it shows full for a positive value and empty otherwise.
 
 #include "engine/core/MonoBehaviour.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/ui/Image.hpp"
 
 namespace Kestrun::Utility {

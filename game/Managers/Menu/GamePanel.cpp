@@ -1,14 +1,14 @@
 #include "game/Managers/Menu/GamePanel.hpp"
 
 #include "engine/core/Log.hpp"
-#include "engine/scene/Instantiate.hpp"
-#include "game/Managers/AssetManager.hpp"
+#include "engine/core/Instantiate.hpp"
+#include "game/Managers/Assets/AssetManager.hpp"
 #include "game/Managers/Currencies/CurrencyManager.hpp"
 #include "game/Managers/Events/BoolArgs.hpp"
 #include "game/Managers/Events/CurrencyArgs.hpp"
 #include "game/Managers/Events/EventRunner.hpp"
-#include "game/Managers/MainManager.hpp"
-#include "game/Managers/SettingsManager.hpp"
+#include "game/Managers/Hub/MainManager.hpp"
+#include "game/Managers/Prefs/SettingsManager.hpp"
 
 namespace Kestrun::Managers::Menu {
 

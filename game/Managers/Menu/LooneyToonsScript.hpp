@@ -6,7 +6,7 @@
 // so a close interrupted by an open raises nothing.
 
 #include "engine/core/MonoBehaviour.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/RectTransform.hpp"
 

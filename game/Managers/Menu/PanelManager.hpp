@@ -5,7 +5,7 @@
 // pointer hits only while fully shown.
 
 #include "engine/core/MonoBehaviour.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "game/Managers/Events/EventArgs.hpp"
 

@@ -4,7 +4,7 @@
 // its hole; this keeps the hole round while it closes and opens.
 
 #include "engine/core/MonoBehaviour.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/ui/RectTransform.hpp"
 
 namespace Kestrun::Managers::Menu {

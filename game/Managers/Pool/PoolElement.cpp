@@ -1,8 +1,8 @@
 #include "game/Managers/Pool/PoolElement.hpp"
 
 #include "engine/core/Transform.hpp"
-#include "game/Managers/MainManager.hpp"
-#include "game/Managers/PoolingManager.hpp"
+#include "game/Managers/Hub/MainManager.hpp"
+#include "game/Managers/Pool/PoolingManager.hpp"
 
 namespace Kestrun::Managers::Pool {
 

@@ -4,8 +4,8 @@
 // parent, so that the end-of-level reset brings it home.
 
 #include "engine/core/MonoBehaviour.hpp"
-#include "engine/scene/Registry.hpp"
-#include "game/Managers/PoolID.hpp"
+#include "engine/core/Registry.hpp"
+#include "game/Managers/Pool/PoolID.hpp"
 
 namespace Kestrun::Managers::Pool {
 

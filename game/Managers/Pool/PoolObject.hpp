@@ -2,7 +2,7 @@
 // One pool's definition in the pooling data.
 
 #include "engine/core/GameObject.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 
 #include <string>
 

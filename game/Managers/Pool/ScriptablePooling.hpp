@@ -1,7 +1,7 @@
 #pragma once
 // The pooling data: entry i serves the PoolID of value i and is named after it.
 
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 #include "game/Managers/Pool/PoolObject.hpp"
 
 #include <vector>

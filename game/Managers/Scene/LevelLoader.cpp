@@ -3,8 +3,8 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "game/Managers/Events/EventRunner.hpp"
-#include "game/Managers/LevelManager.hpp"
-#include "game/Managers/MainManager.hpp"
+#include "game/Managers/Scene/LevelManager.hpp"
+#include "game/Managers/Hub/MainManager.hpp"
 
 namespace Kestrun::Managers::Scene {
 

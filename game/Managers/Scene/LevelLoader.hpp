@@ -5,8 +5,8 @@
 // still running then is carried on by the hub, so its completion always runs.
 
 #include "engine/core/MonoBehaviour.hpp"
-#include "engine/scene/Registry.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/core/Registry.hpp"
+#include "engine/core/SceneManager.hpp"
 #include "game/Utility/SceneReference.hpp"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "game/Managers/Scene/SceneUnloader.hpp"
 
-#include "engine/scene/SceneManager.hpp"
-#include "game/Managers/MainManager.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "game/Managers/Hub/MainManager.hpp"
 
 namespace Kestrun::Managers::Scene {
 

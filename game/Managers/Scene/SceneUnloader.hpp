@@ -4,7 +4,7 @@
 // hub and unloads "EmptyScene".
 
 #include "engine/core/MonoBehaviour.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 
 namespace Kestrun::Managers::Scene {
 

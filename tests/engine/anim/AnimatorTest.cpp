@@ -2,7 +2,7 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/anim/ParticleSystem.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/scene/Assets.hpp"
+#include "engine/core/Assets.hpp"
 
 using namespace engine;
 

@@ -1,7 +1,7 @@
 #include "TestSupport.hpp"
 #include "WavWriter.hpp"
 #include "engine/audio/AudioClip.hpp"
-#include "engine/scene/Assets.hpp"
+#include "engine/core/Assets.hpp"
 
 using namespace engine;
 using audio_test::MakeWav;

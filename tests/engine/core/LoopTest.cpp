@@ -3,8 +3,8 @@
 #include "TestSupport.hpp"
 #include "engine/core/MonoBehaviour.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/loop/CoroutineScheduler.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/core/CoroutineScheduler.hpp"
+#include "engine/core/SceneManager.hpp"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 // A component that records its lifecycle calls, for order tests.
 
 #include "engine/core/MonoBehaviour.hpp"
-#include "engine/scene/Registry.hpp"
+#include "engine/core/Registry.hpp"
 
 #include <string>
 #include <vector>

@@ -3,10 +3,10 @@
 #include "TestSupport.hpp"
 #include "engine/core/Find.hpp"
 #include "engine/core/MonoBehaviour.hpp"
-#include "engine/scene/Assets.hpp"
-#include "engine/scene/Instantiate.hpp"
-#include "engine/scene/Registry.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/core/Assets.hpp"
+#include "engine/core/Instantiate.hpp"
+#include "engine/core/Registry.hpp"
+#include "engine/core/SceneManager.hpp"
 
 using namespace engine;
 

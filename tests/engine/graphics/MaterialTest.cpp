@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/graphics/Material.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
-#include "engine/scene/Assets.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/core/Assets.hpp"
+#include "engine/core/SceneManager.hpp"
 
 #include <filesystem>
 

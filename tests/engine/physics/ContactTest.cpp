@@ -2,7 +2,7 @@
 
 #include "PhysicsFixture.hpp"
 
-#include "engine/scene/Project.hpp"
+#include "engine/core/Project.hpp"
 
 namespace physics_test {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "PhysicsFixture.hpp"
 
-#include "engine/scene/Registry.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/core/Registry.hpp"
+#include "engine/core/SceneManager.hpp"
 
 namespace physics_test {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/graphics/MeshRenderer.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/core/SceneManager.hpp"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 #include "UiTestSupport.hpp"
 #include "engine/core/Find.hpp"
 #include "engine/core/Transform.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/core/SceneManager.hpp"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 #include "UiTestSupport.hpp"
 #include "engine/core/Find.hpp"
 #include "engine/core/MonoBehaviour.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/core/SceneManager.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/EventSystem.hpp"

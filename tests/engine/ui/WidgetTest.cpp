@@ -1,5 +1,5 @@
 #include "UiTestSupport.hpp"
-#include "engine/scene/Assets.hpp"
+#include "engine/core/Assets.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RichText.hpp"
 #include "engine/ui/Slider.hpp"

@@ -9,14 +9,14 @@
 #include "engine/core/Find.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics/Rigidbody.hpp"
-#include "engine/scene/SceneManager.hpp"
-#include "game/Arena/BallDetector.hpp"
-#include "game/Arena/SceneHolder.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "game/Arena/Holes/BallDetector.hpp"
+#include "game/Arena/Match/SceneHolder.hpp"
 #include "game/Managers/Events/EventManager.hpp"
 #include "game/Managers/Events/UnitArgs.hpp"
-#include "game/Managers/LevelManager.hpp"
-#include "game/Managers/MenuManager.hpp"
-#include "game/Managers/PoolingManager.hpp"
+#include "game/Managers/Scene/LevelManager.hpp"
+#include "game/Managers/Menu/MenuManager.hpp"
+#include "game/Managers/Pool/PoolingManager.hpp"
 
 #include <filesystem>
 #include <string>

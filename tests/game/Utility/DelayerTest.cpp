@@ -4,7 +4,7 @@
 #include "TestSupport.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/core/SceneManager.hpp"
 
 #include <gmock/gmock.h>
 

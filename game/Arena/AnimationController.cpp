@@ -1,3 +1,0 @@
-#include "game/Arena/AnimationController.hpp"
-
-BY_COMPONENT(AnimationController)

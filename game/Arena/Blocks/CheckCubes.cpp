@@ -1,0 +1,49 @@
+#include "game/Arena/Blocks/CheckCubes.hpp"
+
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/tween/Tweens.hpp"
+#include "game/Managers/Events/EventManager.hpp"
+#include "game/Managers/Hub/MainManager.hpp"
+#include "game/Managers/Pool/PoolingManager.hpp"
+
+#include <vector>
+
+BY_COMPONENT(CheckCubes)
+
+using namespace Kestrun::Managers;
+using namespace Kestrun::Managers::Events;
+
+void CheckCubes::Start() {
+    CheckIT();
+    if (Events::EventManager* bus = MainManager::Instance()->EventManager()) {
+        bus->Register(EventTypes::LevelRestart, Callback(this, &CheckCubes::Stop), true);
+        bus->Register(EventTypes::LevelSuccess, Callback(this, &CheckCubes::Stop), true);
+        bus->Register(EventTypes::LevelFail, Callback(this, &CheckCubes::Stop), true);
+    }
+}
+
+void CheckCubes::CheckIT() {
+    const engine::Vector3 at = transform()->position();
+    // Collect first, then switch off: a block may own several colliders.
+    std::vector<engine::Ref<engine::GameObject>> standing;
+    for (engine::Collider* c : engine::Physics::OverlapBox(at, engine::Vector3(0.1f, 1.f, 0.1f)))
+        if (c->CompareTag("Rock"))
+            standing.emplace_back(c->gameObject());
+    for (auto& go : standing)
+        if (go)
+            go->SetActive(false);
+
+    PoolingManager* pool = MainManager::Instance()->PoolingManager();
+    engine::GameObject* block =
+        pool ? pool->GetGameObjectById(spawnid, at, engine::Quaternion(1, 0, 0, 0)) : nullptr;
+    if (block && standing.empty()) {
+        block->transform()->SetLocalScale(engine::Vector3(0.f));
+        engine::Tweens::DOScale(block->transform(), engine::Vector3(0.5f), 0.5f);
+    }
+    Invoke("CheckIT", 20.f, [this] { CheckIT(); });
+}
+
+void CheckCubes::Stop(EventArgs*) {
+    CancelInvoke("CheckIT");
+}

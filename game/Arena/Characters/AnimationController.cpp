@@ -1,0 +1,3 @@
+#include "game/Arena/Characters/AnimationController.hpp"
+
+BY_COMPONENT(AnimationController)

@@ -1,0 +1,3 @@
+#include "game/Arena/Characters/Player/FixedJoystick.hpp"
+
+BY_COMPONENT(FixedJoystick)

@@ -1,0 +1,3 @@
+#include "game/Arena/Characters/SpawnController.hpp"
+
+BY_COMPONENT(SpawnController)

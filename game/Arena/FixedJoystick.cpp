@@ -1,3 +1,0 @@
-#include "game/Arena/FixedJoystick.hpp"
-
-BY_COMPONENT(FixedJoystick)

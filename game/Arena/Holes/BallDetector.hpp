@@ -1,0 +1,51 @@
+#pragma once
+// BallDetector: a team's hole, on its trigger volume. Every collider tagged "Rock" that enters
+// is retired (SetDisable) and counted, whatever its colour. After requiredAmount[levelCounter]
+// blocks the hole levels up: its "Size" grows by 20 with an out-bounce, it raises ScaleUpgrade
+// for its colour (the character of that colour grows), plays its glow, and takes the block that
+// caused it out of play at once (collider off, object off 2 s later). Two labels show the
+// blocks still needed and the level. totalCounter is what the match ranks and what ends it
+// early.
+//
+// With `destroy` set the hole writes no labels and counts the level-up block twice (also as the
+// first block of the new level). Once the last entry of requiredAmount has been reached the hole
+// still takes and counts blocks but levels up no more.
+
+#include "engine/anim/Animator.hpp"
+#include "engine/anim/ParticleSystem.hpp"
+#include "engine/core/MonoBehaviour.hpp"
+#include "engine/core/Registry.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/Arena/Holes/HoleScriptable.hpp"
+#include "game/Data/ColorType.hpp"
+
+#include <memory>
+
+class BallDetector : public engine::MonoBehaviour {
+public:
+    engine::Ref<engine::Animator> _animator; // its float "Size" drives the hole's visual size
+    ColorType _colorType = ColorType::Orange;
+    bool destroy = false;
+    engine::Ref<engine::ParticleSystem> glowFX;
+    engine::Ref<engine::Text> scaleText; // blocks still needed
+    std::shared_ptr<HoleScriptable> holeData;
+    int cubecounter = 0;                     // blocks since the last level-up
+    int levelCounter = 0;                    // level index (shown as levelCounter + 1)
+    int totalCounter = 0;                    // every block taken in this level
+    engine::Ref<engine::GameObject> DropTXT; // when set, a level-up rewrites the labels
+    engine::Ref<engine::Text> DropTXT2;      // the hole's level
+
+    void UpdateSize(float a);
+
+    void Start() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    static void Reflect(engine::ClassBuilder<BallDetector>& c);
+
+private:
+    // requiredAmount[levelCounter], or 0 once the hole's levels are used up (or it has no data).
+    int Required() const;
+    // Tweens "Size" from its value now to that value + `by` over 2.3 s with an out-bounce.
+    void Grow(float by);
+    static void SetText(const engine::Ref<engine::Text>& label, std::string text);
+};

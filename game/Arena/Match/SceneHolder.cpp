@@ -1,0 +1,126 @@
+#include "game/Arena/Match/SceneHolder.hpp"
+
+#include "engine/core/Find.hpp"
+#include "game/Arena/Match/AuthoringError.hpp"
+#include "game/Arena/Characters/CharacterMovement.hpp"
+#include "game/Arena/Characters/Player/PlayerController.hpp"
+#include "game/Managers/Events/EventManager.hpp"
+#include "game/Managers/Events/EventRunner.hpp"
+#include "game/Managers/Hub/MainManager.hpp"
+#include "game/Managers/Menu/MenuManager.hpp"
+
+#include <cmath>
+
+BY_COMPONENT(SceneHolder)
+
+using namespace Kestrun::Managers;
+using namespace Kestrun::Managers::Events;
+
+void SceneHolder::Reflect(engine::ClassBuilder<SceneHolder>& c) {
+    c.Field("playerController", &SceneHolder::playerController)
+        .Field("CharacterMovement", &SceneHolder::CharacterMovement)
+        .Field("WinRate", &SceneHolder::WinRate)
+        .Field("Speed", &SceneHolder::Speed)
+        .Field("HoleScales", &SceneHolder::HoleScales)
+        .Field("startTime", &SceneHolder::startTime);
+}
+
+// Tuning the level file cannot override.
+void SceneHolder::Awake() {
+    WinRate = 89;
+    Speed = 30;
+}
+
+void SceneHolder::GameStarted() {
+    if (m_started)
+        return; // one match per level, even if the level start is heard twice
+    m_started = true;
+    if (HoleScales.empty() || !HoleScales[0])
+        AuthoringError(
+            *this, "SceneHolder",
+            "field \"HoleScales\" needs at least one hole; the clock runs but decides nothing");
+    for (engine::GameObject* rock : engine::FindGameObjectsWithTag("Rock"))
+        Collectables.emplace_back(rock);
+    // Another part may decide the level first (the grinder, the test keys): that is the level's
+    // one outcome too.
+    if (EventManager* bus = MainManager::Instance()->EventManager()) {
+        bus->Register(EventTypes::LevelSuccess, Callback(this, &SceneHolder::OnOutcome), true);
+        bus->Register(EventTypes::LevelFail, Callback(this, &SceneHolder::OnOutcome), true);
+    }
+    currentTime = startTime;
+    UpdateTimerText();
+    StartCountdown();
+}
+
+void SceneHolder::StartCountdown() {
+    InvokeRepeating("UpdateCountdown", 1.f, 1.f, [this] { UpdateCountdown(); });
+}
+
+void SceneHolder::UpdateCountdown() {
+    currentTime -= 1.f;
+    if (currentTime <= 0.f) {
+        CancelInvoke("UpdateCountdown");
+        if (!HoleScales.empty() && HoleScales[0])
+            Decide(HoleScales[0]->_colorType == Winner(ColorType::Green));
+    }
+    UpdateTimerText();
+}
+
+void SceneHolder::UpdateTimerText() {
+    const int minutes = static_cast<int>(std::floor(currentTime / 60.f));
+    const int seconds = static_cast<int>(std::floor(std::fmod(currentTime, 60.f)));
+    if (MenuManager* menu = Menu(); menu && menu->counterText)
+        menu->counterText->SetText(ClockLabel(minutes, seconds));
+    if (!HoleScales.empty() && HoleScales[0] && HoleScales[0]->totalCounter >= 500)
+        Decide(HoleScales[0]->_colorType == Winner(ColorType::Orange));
+}
+
+void SceneHolder::CheckSizes() {
+    const size_t n = HoleScales.size();
+    std::vector<float> total(n);
+    for (size_t i = 0; i < n; ++i)
+        total[i] = HoleScales[i] ? static_cast<float>(HoleScales[i]->totalCounter) : 0.f;
+    for (size_t i = 0; i + 1 < n; ++i)
+        for (size_t j = i + 1; j < n; ++j)
+            if (total[j] > total[i]) {
+                std::swap(total[i], total[j]);
+                std::swap(HoleScales[i], HoleScales[j]);
+            }
+    if (MenuManager* menu = Menu())
+        menu->UpdateLeaderBoard();
+}
+
+// The menu hub of the manager scene (one for the whole run).
+MenuManager* SceneHolder::Menu() {
+    // Never create a hub from a level: a level played without the manager scene has no menu.
+    auto* hub = engine::FindObjectOfType<Kestrun::Managers::MainManager>();
+    return hub ? hub->MenuManager() : nullptr;
+}
+
+ColorType SceneHolder::Winner(ColorType fixed) const {
+    return playerController ? playerController->_colorType : fixed;
+}
+
+void SceneHolder::Decide(bool success) {
+    if (m_decided)
+        return;
+    m_decided = true;
+    if (success)
+        EventRunner::LevelSuccess();
+    else
+        EventRunner::LevelFail();
+}
+
+void SceneHolder::OnOutcome(EventArgs*) {
+    m_decided = true;
+}
+
+std::string SceneHolder::ClockLabel(int minutes, int seconds) {
+    auto two = [](int v) {
+        std::string digits = std::to_string(v < 0 ? -static_cast<long long>(v) : v);
+        if (digits.size() < 2)
+            digits.insert(0, 2 - digits.size(), '0');
+        return v < 0 ? "-" + digits : digits;
+    };
+    return two(minutes) + ":" + two(seconds);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// SceneHolder: the arena level's match record and match. One per arena level, found through
+// Instance() while its level is loaded (it never creates one).
+//
+// The record: the level's main actors, the blocks rivals may aim for (Collectables, entries
+// may repeat), the holes in ranking order (HoleScales, index 0 leads), the grinder's win rate and
+// the player's speed, which it sets itself at creation (89 and 30, whatever the level says).
+//
+// The match: GameStarted (called by the player's avatar when the level starts) runs a clock of
+// whole seconds from startTime down to 0, written to the menu's counterText as "mm:ss". The
+// level is decided once:
+//   - when the clock reaches 0: won if the leading hole plays for the player's colour;
+//   - earlier, when the leading hole has 500 blocks or more at a tick: won if it plays for the
+//     player's colour.
+// The player's colour is playerController's _colorType; a level without a player controller
+// uses the fixed colours instead (Green at the clock's end, Orange at 500). An outcome raised by
+// anything else in the level (the grinder, the test keys) also counts as the level's one
+// outcome; the clock then keeps ticking to 0 and raises nothing. The early end looks only at
+// the head of HoleScales as last ranked: CheckSizes (after each character's growth) reorders it.
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Registry.hpp"
+#include "game/Arena/Holes/BallDetector.hpp"
+#include "game/Data/ColorType.hpp"
+#include "game/Managers/Events/EventArgs.hpp"
+#include "game/Utility/Singleton.hpp"
+
+#include <string>
+#include <vector>
+
+namespace Kestrun::Managers {
+class MenuManager;
+}
+class PlayerController;
+class RockHolder;
+class CharacterMovement;
+class GrinderController;
+
+class SceneHolder : public RunnerBase::Utilities::Singleton<SceneHolder> {
+public:
+    engine::Ref<::PlayerController> playerController;
+    engine::Ref<::RockHolder> rockHolder; // stored by the rock set at ordered initialisation
+    engine::Ref<::CharacterMovement> CharacterMovement;
+    engine::Ref<::GrinderController> GrinderController;
+    int WinRate = 89; // percent of the level's rocks the grinder needs
+    float Speed = 30; // the player's movement speed
+    std::vector<engine::Ref<engine::GameObject>> Collectables;
+    std::vector<engine::Ref<BallDetector>> HoleScales;
+    float startTime = 120; // seconds
+
+    // The blocks that rivals may aim for: each active "Rock" is appended (again, if it already
+    // registered itself); then the clock starts. Call once per level.
+    void GameStarted();
+    // Orders HoleScales by total, largest first (exchange sort: equal totals never swap, but
+    // the order is not stable), then has the menu redraw its leaderboard.
+    void CheckSizes();
+
+    // Seconds left on the clock.
+    float CurrentTime() const { return currentTime; }
+    // True once this level has had its outcome (from the clock or from anything else).
+    bool decided() const { return m_decided; }
+
+    void Awake() override;
+
+    static void Reflect(engine::ClassBuilder<SceneHolder>& c);
+
+private:
+    void StartCountdown();
+    void UpdateCountdown();
+    void UpdateTimerText();
+    // The colour that wins by the named rule: the player's, or `fixed` without a player.
+    ColorType Winner(ColorType fixed) const;
+    void Decide(bool success);
+    static Kestrun::Managers::MenuManager* Menu();
+    void OnOutcome(Kestrun::Managers::Events::EventArgs* args);
+    // "{0:00}:{1:00}": each number at least two digits.
+    static std::string ClockLabel(int minutes, int seconds);
+
+    float currentTime = 0;
+    bool m_decided = false;
+    bool m_started = false;
+};

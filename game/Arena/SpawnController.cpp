@@ -1,3 +1,0 @@
-#include "game/Arena/SpawnController.hpp"
-
-BY_COMPONENT(SpawnController)

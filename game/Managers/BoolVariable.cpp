@@ -1,3 +1,0 @@
-#include "game/Managers/BoolVariable.hpp"
-
-BY_ASSET(BoolVariable)

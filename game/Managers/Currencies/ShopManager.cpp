@@ -1,0 +1,3 @@
+#include "game/Managers/Currencies/ShopManager.hpp"
+
+BY_ASSET(ShopManager)

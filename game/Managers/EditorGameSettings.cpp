@@ -1,3 +1,0 @@
-#include "game/Managers/EditorGameSettings.hpp"
-
-BY_ASSET(EditorGameSettings)

@@ -1,3 +1,0 @@
-#include "game/Managers/FloatVariable.hpp"
-
-BY_ASSET(FloatVariable)

@@ -1,0 +1,3 @@
+#include "game/Managers/Hub/EditorGameSettings.hpp"
+
+BY_ASSET(EditorGameSettings)

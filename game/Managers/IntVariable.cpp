@@ -1,3 +1,0 @@
-#include "game/Managers/IntVariable.hpp"
-
-BY_ASSET(IntVariable)

@@ -1,5 +1,0 @@
-#include "game/Managers/MobileInputManager.hpp"
-
-#include "engine/scene/Registry.hpp"
-
-BY_COMPONENT(MobileInputManager)

@@ -1,0 +1,4 @@
+#include "game/Managers/Prefs/HapticController.hpp"
+
+using Kestrun::Utility::HapticController;
+BY_COMPONENT(HapticController)

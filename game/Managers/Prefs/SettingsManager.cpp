@@ -1,0 +1,22 @@
+#include "game/Managers/Prefs/SettingsManager.hpp"
+
+#include "engine/prefs/PlayerPrefs.hpp"
+#include "game/Managers/Events/EventRunner.hpp"
+
+namespace Kestrun::Managers {
+
+void SettingsManager::Initialize() {
+    vibOn = engine::PlayerPrefs::GetInt(kVibrationKey, 1) == 1;
+    Events::EventRunner::ChangeVibMode(vibOn);
+}
+
+void SettingsManager::ChangeVib(bool newVib) {
+    vibOn = newVib;
+    engine::PlayerPrefs::SetInt(kVibrationKey, vibOn ? 1 : 0);
+    Events::EventRunner::ChangeVibMode(vibOn);
+}
+
+} // namespace Kestrun::Managers
+
+using Kestrun::Managers::SettingsManager;
+BY_ASSET(SettingsManager)

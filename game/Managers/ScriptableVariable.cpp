@@ -1,3 +1,0 @@
-#include "game/Managers/ScriptableVariable.hpp"
-
-BY_ASSET(ScriptableVariable)

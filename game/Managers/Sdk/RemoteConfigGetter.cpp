@@ -1,0 +1,23 @@
+#include "game/Managers/Sdk/RemoteConfigGetter.hpp"
+
+#include "game/Managers/Events/Callback.hpp"
+#include "game/Managers/Hub/MainManager.hpp"
+
+void RemoteConfigGetter::Initialize() {
+    Kestrun::Managers::MainManager::Instance()->EventManager()->Register(
+        EventTypes::LevelLoaded,
+        Kestrun::Managers::Events::Callback(this, &RemoteConfigGetter::OnLevelLoaded), false);
+    GetVariablesFromRemote();
+}
+
+void RemoteConfigGetter::OnLevelLoaded(Kestrun::Managers::Events::EventArgs*) {
+    GetVariablesFromRemote();
+}
+
+void RemoteConfigGetter::GetVariablesFromRemote() {
+    for (const auto& v : variables)
+        if (v)
+            v->GetFromRemote();
+}
+
+BY_COMPONENT(RemoteConfigGetter)

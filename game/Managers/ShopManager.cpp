@@ -1,3 +1,0 @@
-#include "game/Managers/ShopManager.hpp"
-
-BY_ASSET(ShopManager)

@@ -1,7 +1,0 @@
-#pragma once
-// ShopManager: the hub's place for a shop catalogue. The game sells nothing outside its upgrade
-// stations, so the asset holds nothing.
-
-#include "engine/scene/Registry.hpp"
-
-class ShopManager : public engine::ScriptableObject {};

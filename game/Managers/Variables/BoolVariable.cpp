@@ -1,0 +1,3 @@
+#include "game/Managers/Variables/BoolVariable.hpp"
+
+BY_ASSET(BoolVariable)

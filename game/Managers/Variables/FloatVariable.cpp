@@ -1,0 +1,3 @@
+#include "game/Managers/Variables/FloatVariable.hpp"
+
+BY_ASSET(FloatVariable)

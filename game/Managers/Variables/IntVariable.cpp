@@ -1,0 +1,3 @@
+#include "game/Managers/Variables/IntVariable.hpp"
+
+BY_ASSET(IntVariable)

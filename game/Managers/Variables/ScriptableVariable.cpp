@@ -1,0 +1,3 @@
+#include "game/Managers/Variables/ScriptableVariable.hpp"
+
+BY_ASSET(ScriptableVariable)

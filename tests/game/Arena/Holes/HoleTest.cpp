@@ -1,0 +1,133 @@
+// Holes through the real loop: blocks fall into the test level's holes and are counted,
+// retired and pooled; labels and level-ups; the `destroy` variant; hole data errors.
+
+#include "ArenaTestSupport.hpp"
+#include "engine/anim/Animator.hpp"
+#include "engine/anim/ParticleSystem.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "game/Arena/Blocks/CollectableController.hpp"
+#include "game/Arena/Holes/HoleScriptable.hpp"
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+
+namespace arenatest {
+namespace {
+
+class HoleTest : public ArenaTest {
+protected:
+    static std::string Label(const engine::Ref<engine::Text>& t) { return t ? t->text() : "?"; }
+    static float Size(BallDetector* hole) { return hole->_animator->GetFloat("Size"); }
+};
+
+TEST_F(HoleTest, ABlockIsCountedOnceRetiredTwoSecondsLaterAndBackInItsPool) {
+    BallDetector* hole = Hole("HoleOrange");
+    ASSERT_NE(hole, nullptr);
+    EXPECT_EQ(Label(hole->scaleText), "3 left");
+    EXPECT_EQ(Label(hole->DropTXT2), "1lvl");
+
+    // Something that is not a block falls in first: nothing changes.
+    auto* crate = engine::GameObject::Create("Crate");
+    crate->transform()->SetPosition(hole->transform()->position() + engine::Vector3(0, 1, 0));
+    crate->transform()->SetLocalScale(engine::Vector3(0.4f));
+    crate->AddComponent<engine::Rigidbody>();
+    crate->AddComponent<engine::BoxCollider>();
+
+    engine::GameObject* block = Drop(hole, 0.6f);
+    ASSERT_TRUE(Until([&] { return hole->totalCounter > 0; }));
+    const float countedAt = engine::Time::time;
+    EXPECT_EQ(hole->totalCounter, 1);
+    EXPECT_EQ(hole->cubecounter, 1);
+    EXPECT_EQ(Label(hole->scaleText), "2 left");
+    EXPECT_EQ(Label(hole->DropTXT2), "lv.1");
+
+    // It lies in the pit, inside the trigger, and is not counted again.
+    Seconds(1.8);
+    EXPECT_TRUE(block->activeSelf());
+    EXPECT_EQ(hole->totalCounter, 1);
+    ASSERT_TRUE(Until([&] { return !block->activeSelf(); }, 0.5));
+    EXPECT_NEAR(engine::Time::time - countedAt, 2.0, 1.5 / 60);
+    EXPECT_TRUE(IsFree(PoolID::LightOrangeMid, block));
+    EXPECT_EQ(hole->totalCounter, 1);
+    EXPECT_TRUE(upgrades.empty());
+}
+
+TEST_F(HoleTest, LevelUpAtTheRequiredAmountGrowsRaisesAndRetiresTheBlockAtOnce) {
+    BallDetector* hole = Hole("HoleOrange");
+    Seconds(2.5); // the set-up growth: "Size" 0 -> 13
+    EXPECT_NEAR(Size(hole), 13.f, 1e-3);
+
+    Drop(hole, -0.6f);
+    ASSERT_TRUE(Until([&] { return hole->totalCounter == 1; }));
+    Drop(hole, 0.f);
+    ASSERT_TRUE(Until([&] { return hole->totalCounter == 2; }));
+    EXPECT_EQ(Label(hole->scaleText), "1 left");
+    engine::GameObject* third = Drop(hole, 0.6f);
+    ASSERT_TRUE(Until([&] { return hole->totalCounter == 3; }));
+
+    EXPECT_EQ(hole->levelCounter, 1);
+    EXPECT_EQ(hole->cubecounter, 0);
+    EXPECT_EQ(Label(hole->scaleText), "5\nBlocks left to level2");
+    EXPECT_EQ(Label(hole->DropTXT2), "lv.2");
+    EXPECT_THAT(upgrades, ElementsAre(ColorType::Orange));
+    EXPECT_TRUE(hole->glowFX->isPlaying());
+    EXPECT_FALSE(third->GetComponent<engine::Collider>()->enabled());
+
+    Seconds(2.4);
+    EXPECT_NEAR(Size(hole), 33.f, 1e-3); // +20, out-bounce settled
+    EXPECT_FALSE(third->activeSelf());
+    EXPECT_TRUE(third->GetComponent<engine::Collider>()->enabled()); // ready for its next use
+    EXPECT_TRUE(IsFree(PoolID::LightOrangeMid, third));
+
+    // The next block counts toward level 2.
+    Drop(hole);
+    ASSERT_TRUE(Until([&] { return hole->totalCounter == 4; }));
+    EXPECT_EQ(Label(hole->scaleText), "4 left");
+    EXPECT_EQ(Label(hole->DropTXT2), "lv.2");
+}
+
+TEST_F(HoleTest, ADestroyHoleCountsTheLevelUpBlockTwiceAndWritesNoLabel) {
+    BallDetector* hole = Hole("HoleBlue");
+    EXPECT_EQ(Label(hole->scaleText), "");
+    const int totals[] = {1, 2, 4};
+    for (int i = 0; i < 3; ++i) {
+        Drop(hole, 0.6f * (i - 1), PoolID::Blue);
+        ASSERT_TRUE(Until([&] { return hole->totalCounter == totals[i]; })) << "block " << i + 1;
+    }
+    EXPECT_EQ(hole->levelCounter, 1);
+    EXPECT_EQ(hole->totalCounter, 4);
+    EXPECT_EQ(hole->cubecounter, 1);
+    EXPECT_EQ(Label(hole->scaleText), "");
+    EXPECT_EQ(Label(hole->DropTXT2), "");
+    EXPECT_THAT(upgrades, ElementsAre(ColorType::Blue));
+}
+
+TEST_F(HoleTest, PastTheLastLevelBlocksAreStillCountedButNothingMoreHappens) {
+    BallDetector* hole = Hole("HoleOrange");
+    hole->levelCounter = 1; // last entry: 5 blocks
+    hole->cubecounter = 4;
+    Drop(hole);
+    ASSERT_TRUE(Until([&] { return hole->totalCounter == 1; }));
+    EXPECT_EQ(hole->levelCounter, 2);
+    EXPECT_EQ(Label(hole->scaleText), ""); // no next requirement to show
+    EXPECT_EQ(Label(hole->DropTXT2), "lv.3");
+    Seconds(2.5);
+    engine::GameObject* after = Drop(hole);
+    ASSERT_TRUE(Until([&] { return hole->totalCounter == 2; }));
+    EXPECT_EQ(hole->cubecounter, 1);
+    EXPECT_EQ(hole->levelCounter, 2);
+    EXPECT_THAT(upgrades, ElementsAre(ColorType::Orange));
+    Seconds(2.1);
+    EXPECT_FALSE(after->activeSelf()); // still retired
+}
+
+TEST_F(HoleTest, HoleDataWithoutLevelsIsReportedWithItsFile) {
+    auto data = engine->assets().Load<HoleScriptable>("../tests/data/arena/HoleEmpty.json");
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(
+        log.Contains("HoleEmpty.json: field \"requiredAmount\": expected at least one level"));
+}
+
+} // namespace
+} // namespace arenatest
