@@ -3,13 +3,16 @@
 //
 // The bot plays as a person would, through the input source only: it taps the game panel's
 // start button, drags the on-screen joystick to push the nearest block into the player's own
-// hole, and taps the win panel's next button or the fail panel's retry button when one is
+// hole (in a grinder level: the nearest rock into the grinder's pull, stepping onto an upgrade
+// station whenever the money covers its price), and taps the win panel's next button or the fail panel's retry button when one is
 // shown. It reads the scene to decide (where the blocks, the player and the holes are, which
 // buttons are showing) but calls nothing in the game.
 //
 // The report (with or without the bot): for every decided level, one JSON line
 //   {"level": L, "outcome": "Success"|"Fail", "clock": "mm:ss", "seconds": s,
 //    "totals": {"Orange": n, "Purple": n, "Green": n, "Blue": n}}
+// and, for a grinder level, after the totals: "money": m (the balance of currency 0 at the
+// outcome), "ground": g (the rocks the grinder took).
 // printed on stdout and, with a report file, appended to it. After `levels` decided levels
 // the app quits (exit code 0). A run with the same seed gives the same lines.
 
@@ -47,6 +50,10 @@ private:
     // Taps the showing button bound to `handler` (under `under` when given); false if none.
     bool TapButton(const char* handler, const engine::GameObject* under);
     void Steer();
+    // Pushes a block (or rock) towards `goal`; false when there is none to push.
+    bool Push(const engine::Vector2& player, const engine::Vector2& goal, bool grinder);
+    // In a grinder level: heads for an affordable upgrade station; false when there is none.
+    bool Shop(const engine::Vector2& player);
     void Hold(engine::Vector2 offset);
     void Release();
 
@@ -63,6 +70,9 @@ private:
         bool success = false;
         double seconds = 0;
         int totals[4] = {0, 0, 0, 0}; // by ColorType
+        bool grinder = false;
+        int money = 0;
+        int ground = 0;
     } m_pending; // the outcome whose report line is written at the next frame
     int m_tapFrames = 0;        // a tap in progress: frames until the release
     engine::Vector2 m_tapAt{0};
@@ -73,6 +83,8 @@ private:
     double m_targetSince = 0;
     float m_bestDistance = 0;
     std::vector<std::pair<engine::Ref<engine::GameObject>, double>> m_skipped; // block, until
+    engine::Ref<engine::GameObject> m_station; // the upgrade station being walked to
+    double m_stationSince = 0;
     // A static int the bus callbacks are keyed to.
     int m_token = 0;
 };
