@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", a.scene, "Start from this scene instead of the project's first");
     cli.add_flag("--show-fps", a.showFps, "Show the frame rate in a corner");
     cli.add_flag("--autoplay", a.autoplay, "Let a bot steer the player");
-    cli.add_flag("--dev-keys", a.devKeys, "Development keys: W wins the level, L loses it");
+    cli.add_flag("--dev-keys", a.devKeys, "Development keys: W wins the level, L loses it, A earns 100 in a grinder level");
     cli.add_option("--levels", a.levels, "Quit after N decided levels, printing each outcome")->check(atLeastOne);
     cli.add_option("--report", a.report, "Append one JSON line per decided level to this file");
     try {
