@@ -7,6 +7,7 @@
 
 #include "engine/audio/Audio.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/graphics/Gizmos.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
@@ -47,6 +48,7 @@ struct Args {
     bool showFps = false;
     bool autoplay = false;
     bool devKeys = false;
+    bool debugDraw = false;
     int levels = 0;
     std::string report;
 };
@@ -218,6 +220,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--show-fps", a.showFps, "Show the frame rate in a corner");
     cli.add_flag("--autoplay", a.autoplay, "Let a bot steer the player");
     cli.add_flag("--dev-keys", a.devKeys, "Development keys: W wins the level, L loses it");
+    cli.add_flag("--debug-draw", a.debugDraw, "Show the debug overlay (outline points of the authoring aids)");
     cli.add_option("--levels", a.levels, "Quit after N decided levels, printing each outcome")->check(atLeastOne);
     cli.add_option("--report", a.report, "Append one JSON line per decided level to this file");
     try {
@@ -333,6 +336,7 @@ int main(int argc, char** argv) {
                 code = 1;
             } else {
                 PlayerController::developmentKeysEverywhere = a.devKeys;
+                engine::Gizmos::enabled = a.debugDraw;
                 app::AutoplayOptions ao;
                 ao.autoplay = a.autoplay;
                 ao.levels = a.levels;
