@@ -7,6 +7,7 @@
 #include "engine/input/InputSource.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
+#include "game/Managers/Prefs/StoredLevel.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -81,7 +82,7 @@ void Autoplay::Listen() {
 }
 
 void Autoplay::OnLevelStart() {
-    m_level = engine::PlayerPrefs::GetInt("Level", 0);
+    m_level = Kestrun::Managers::StoredLevel::Get();
     m_startedAt = engine::Engine::Get().timeExact();
     m_playing = true;
     m_lastOutcome = 0;
@@ -104,6 +105,7 @@ void Autoplay::OnOutcome(bool success) {
     m_lastOutcome = success ? 1 : -1;
     m_pending.success = success;
     m_pending.seconds = engine::Engine::Get().timeExact() - m_startedAt;
+    m_waitingSince = engine::Engine::Get().timeExact();
     for (int& t : m_pending.totals) t = 0;
     if (SceneHolder* holder = SceneHolder::Instance())
         for (auto& hole : holder->HoleScales)
@@ -177,10 +179,37 @@ void Autoplay::Release() {
     m_pressed = false;
 }
 
+void Autoplay::Fail(const std::string& why) {
+    engine::Log::Error("autoplay: " + why);
+    m_failed = true;
+    engine::Application::Quit();
+}
+
+void Autoplay::Watch() {
+    if (m_failed || m_pending.due) return;
+    const double now = engine::Engine::Get().timeExact();
+    if (!m_playing) {
+        if (now - m_waitingSince > kStartLimit)
+            Fail("no level started within " + std::to_string(static_cast<int>(kStartLimit)) + " s" +
+                 (m_decided > 0 ? " of the last outcome" : " of the start") +
+                 " (the level cannot start; see the errors above)");
+        return;
+    }
+    // The level's clock as it was set, or the usual two minutes when the level has no match.
+    double clock = 120.0;
+    if (SceneHolder* holder = SceneHolder::Instance()) clock = holder->startTime;
+    if (now - m_startedAt > clock + kDecideMargin)
+        Fail("level " + std::to_string(m_level) + " was not decided within its clock (" +
+             std::to_string(static_cast<int>(clock)) + " s) plus " + std::to_string(static_cast<int>(kDecideMargin)) +
+             " s");
+}
+
 void Autoplay::FrameBegin() {
     if (m_pending.due) WriteReport();
     if (!m_listening) Listen();
     if (!m_options.autoplay) return;
+    if (m_options.levels > 0) Watch();
+    if (m_failed) return;
     if (m_tapFrames > 0) {
         if (--m_tapFrames == 0) {
             engine::Input::source().PointerUp(m_tapAt);

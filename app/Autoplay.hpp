@@ -15,6 +15,10 @@
 // outcome), "ground": g (the rocks the grinder took).
 // printed on stdout and, with a report file, appended to it. After `levels` decided levels
 // the app quits (exit code 0). A run with the same seed gives the same lines.
+//
+// A bot run that counts levels cannot hang: when no level starts within kStartLimit seconds
+// (of game time) of the run's start or of the last outcome, or a started level is not decided
+// within its clock plus kDecideMargin, the run stops with an error and failed() is true.
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -41,12 +45,20 @@ public:
     void FrameBegin() override;
 
     int decidedLevels() const { return m_decided; }
+    // True when the run was stopped because a level could not start or was not decided.
+    bool failed() const { return m_failed; }
+
+    static constexpr double kStartLimit = 60.0;   // seconds from the run's start or an outcome
+    static constexpr double kDecideMargin = 30.0; // seconds past the level's clock
 
 private:
     void Listen();
     void OnLevelStart();
     void OnOutcome(bool success);
     void WriteReport();
+    // Stops a counted bot run whose level does not start or is not decided in time.
+    void Watch();
+    void Fail(const std::string& why);
     // Taps the showing button bound to `handler` (under `under` when given); false if none.
     bool TapButton(const char* handler, const engine::GameObject* under);
     void Steer();
@@ -65,6 +77,8 @@ private:
     int m_level = 0;
     double m_startedAt = 0;
     int m_decided = 0;
+    double m_waitingSince = 0; // when the bot began to wait for a level to start
+    bool m_failed = false;
     struct Pending {
         bool due = false;
         bool success = false;

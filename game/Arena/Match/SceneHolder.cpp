@@ -62,6 +62,9 @@ void SceneHolder::UpdateCountdown() {
     currentTime -= 1.f;
     if (currentTime <= 0.f) {
         CancelInvoke("UpdateCountdown");
+        // Ranked at this tick: the last ranking is only as fresh as the last growth, and a
+        // match may have had none.
+        CheckSizes();
         if (!HoleScales.empty() && HoleScales[0])
             Decide(HoleScales[0]->_colorType == Winner(ColorType::Green));
         else if (GrinderController)

@@ -18,6 +18,7 @@
 // anything else in the level (the grinder, the test keys) also counts as the level's one
 // outcome; the clock then keeps ticking to 0 and raises nothing. The early end looks only at
 // the head of HoleScales as last ranked: CheckSizes (after each character's growth) reorders it.
+// The clock's end ranks the holes again first, so its outcome follows the totals at that tick.
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Registry.hpp"
