@@ -221,3 +221,27 @@ TEST_F(GrinderTest, AuthoringFaultsAreReported) {
 
 } // namespace
 } // namespace grindertest
+
+namespace grindertest {
+namespace {
+
+class GrinderThenArenaTest : public GrinderTest {
+protected:
+    std::vector<std::string> Levels() const override {
+        return {BLOCKYARD_TEST_DATA_DIR "/grinder/GrinderTest.json", BLOCKYARD_TEST_DATA_DIR "/arena/ArenaTest.json"};
+    }
+};
+
+// The progress bar shows in a grinder level and is hidden again in the arena after it.
+TEST_F(GrinderThenArenaTest, TheBarStaysWithTheGrinder) {
+    EXPECT_TRUE(Bar()->gameObject()->activeSelf());
+    EventRunner::LevelSuccess();
+    EventRunner::LevelFinish();
+    for (int i = 0; i < 20 && !IsLoaded("ArenaTest"); ++i) Frames(1);
+    ASSERT_TRUE(IsLoaded("ArenaTest"));
+    Frames(2);
+    EXPECT_FALSE(Bar()->gameObject()->activeSelf());
+}
+
+} // namespace
+} // namespace grindertest
