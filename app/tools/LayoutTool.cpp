@@ -11,6 +11,7 @@
 // everything checked out, through a temporary file, so a failed run loses nothing.
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/JsonFile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneLoader.hpp"
 #include "game/Authoring/LayoutImage.hpp"
@@ -48,14 +49,10 @@ struct Settings {
 }
 
 nlohmann::json ReadJson(const std::string& path) {
-    std::ifstream in(path);
-    if (!in)
-        Fail(path + ": the file cannot be opened");
-    try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        Fail(path + ": not valid JSON (byte " + std::to_string(e.byte) + ")");
-    }
+    engine::JsonResult r = engine::ReadJsonFile(path);
+    if (!r)
+        Fail(r.error().Text());
+    return std::move(r).value();
 }
 
 Settings ReadMapping(const std::string& path, engine::AssetCache& assets) {

@@ -225,7 +225,7 @@ TEST_F(LayoutToolTest, ErrorsNameTheFileAndThePixelAndWriteNothing) {
         dir.Write("Level.mapping.json", c.mapping);
         EXPECT_NE(Run(Args()), 0) << c.mapping;
         const std::string err = Err();
-        EXPECT_THAT(err, testing::HasSubstr(dir.File("Level.mapping.json") + ": ")) << err;
+        EXPECT_THAT(err, testing::HasSubstr(dir.File("Level.mapping.json") + ":")) << err;
         EXPECT_THAT(err, testing::HasSubstr(c.says)) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
