@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
                    "a level loads); a scene that is not a level is loaded alone instead of the project's first");
     cli.add_flag("--show-fps", a.showFps, "Show the frame rate in a corner");
     cli.add_flag("--autoplay", a.autoplay, "Let a bot steer the player");
-    cli.add_flag("--dev-keys", a.devKeys, "Development keys: W wins the level, L loses it");
+    cli.add_flag("--dev-keys", a.devKeys, "Development keys: W wins the level, L loses it, A earns 100 in a grinder level");
     cli.add_flag("--debug-draw", a.debugDraw, "Show the debug overlay (outline points of the authoring aids)");
     cli.add_option("--levels", a.levels, "Quit after N decided levels, printing each outcome")->check(atLeastOne);
     cli.add_option("--report", a.report, "Append one JSON line per decided level to this file");
