@@ -14,6 +14,7 @@ struct LoopOptions {
     bool headless = false;
     int frames = 0; // 0: until quit
     std::string screenshot; // saved from the last frame drawn, when set
+    bool frameStats = false;  // time every frame, count its allocations, print the figures
 };
 
 // Runs frames until the frame count is reached, the game quits or the window closes.

@@ -34,6 +34,7 @@ constexpr float kStickPixels = 150.f;  // how far the bot drags the stick
 constexpr float kBehind = 1.35f;       // where to stand behind a block, from its centre
 constexpr double kGiveUp = 6.0;        // seconds without progress before another block is tried
 constexpr double kSkipFor = 10.0;      // seconds a block given up on is left alone
+constexpr const char* kBlockTag = "Rock"; // the tag the blocks carry
 
 Vector2 Flat(const Vector3& v) { return {v.x, v.z}; }
 Vector2 Unit(Vector2 v) {
@@ -204,7 +205,8 @@ void Autoplay::Steer() {
     if (block && (!block->activeInHierarchy() || block->transform()->position().y < -0.1f)) block = nullptr;
     if (!block) {
         float best = 1e30f;
-        for (engine::GameObject* g : engine::FindGameObjectsWithTag("Rock")) {
+        engine::FindGameObjectsWithTag(kBlockTag, m_blocks);
+        for (engine::GameObject* g : m_blocks) {
             const Vector3 p = g->transform()->position();
             if (p.y < -0.1f || skipped(g)) continue;
             bool atAHole = false;

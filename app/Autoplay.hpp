@@ -38,6 +38,8 @@ public:
     void FrameBegin() override;
 
     int decidedLevels() const { return m_decided; }
+    // Between the level's start and its outcome.
+    bool playing() const { return m_playing; }
 
 private:
     void Listen();
@@ -73,6 +75,7 @@ private:
     double m_targetSince = 0;
     float m_bestDistance = 0;
     std::vector<std::pair<engine::Ref<engine::GameObject>, double>> m_skipped; // block, until
+    std::vector<engine::GameObject*> m_blocks; // the blocks looked over (kept for its storage)
     // A static int the bus callbacks are keyed to.
     int m_token = 0;
 };

@@ -46,6 +46,7 @@ struct Args {
     bool devKeys = false;
     int levels = 0;
     std::string report;
+    bool frameStats = false;
 };
 
 // Prints every key of the store as one JSON object (numbers as numbers, texts as strings).
@@ -131,6 +132,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", a.autoplay, "Let a bot steer the player");
     cli.add_flag("--dev-keys", a.devKeys, "Development keys: W wins the level, L loses it");
     cli.add_option("--levels", a.levels, "Quit after N decided levels, printing each outcome")->check(atLeastOne);
+    cli.add_flag("--frame-stats", a.frameStats,
+                 "Print each frame's cost at the end: time, allocations, Bullet's step in it");
     cli.add_option("--report", a.report, "Append one JSON line per decided level to this file");
     try {
         cli.parse(argc, argv);
@@ -204,6 +207,8 @@ int main(int argc, char** argv) {
         engine::RenderOptions ro;
         ro.headless = a.headless;
         render.showFps = a.showFps;
+        // Headless, nobody looks at a frame: the draw list and the overlay are not built.
+        ro.headlessDraws = false;
         std::string err;
         if (!render.Start(ro, err)) {
             engine::Log::Error("cannot start the renderer: " + err);
@@ -227,6 +232,7 @@ int main(int argc, char** argv) {
                 lo.headless = a.headless;
                 lo.frames = a.frames;
                 lo.screenshot = a.screenshot;
+                lo.frameStats = a.frameStats;
                 code = app::RunLoop(engine, render, lo);
             }
         }
