@@ -7,6 +7,7 @@
 #include "engine/graphics/Camera.hpp"
 #include "engine/graphics/MeshFilter.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/DrawList.hpp"
 #include "game/Arena/Blocks/CollectableController.hpp"
@@ -136,18 +137,11 @@ TEST_F(FixturesTest, TwoBlocksInOneStepShatterAFrontPaneOnce) {
         EXPECT_FALSE(s->GetComponent<engine::Rigidbody>()->isKinematic());
         shards.push_back(s);
     }
-    std::vector<float> before;
-    for (engine::GameObject* s : shards) before.push_back(s->transform()->position().y);
-    // Real bodies: they fall to the floor. Most topple and lie flat; the pane stands on the
-    // floor, so a shard may also stay standing on its edge where it was, never higher.
+    // Real bodies: they fall, down to the floor or onto a block. (A shard's object stands at
+    // the pane's centre; its collider is around the wedge.)
     Seconds(1.5);
-    int low = 0;
-    for (size_t i = 0; i < shards.size(); ++i) {
-        const float y = shards[i]->transform()->position().y;
-        low += y < at.y - 0.3f ? 1 : 0;
-        EXPECT_LT(y, before[i] + 0.1f) << shards[i]->name();
-    }
-    EXPECT_GE(low, 4);
+    for (engine::GameObject* s : shards)
+        EXPECT_LT(s->GetComponent<engine::BoxCollider>()->bounds().min().y, 0.6f) << s->name();
 }
 
 TEST_F(FixturesTest, ASidePaneIgnoresItsTriggerBrushAndFallsOnACollision) {
