@@ -4,7 +4,12 @@
 // times the engine's step and Bullet's bare stepSimulation on the scene as the match left it.
 // The player stands still; the rivals play.
 //
-//   bench_game_match [--no-rivals]   (without rivals: the same match with them switched off)
+// On a grinder level (--level N, its index in the level list) the rocks are fed to the grinder
+// one every 4 s, dropped at the far edge of its pull volume, so the pull, the payouts, the
+// dissolves and the HUD's bar all run as in play.
+//
+//   bench_game_match [--no-rivals] [--level N]   (without rivals: the same match with them
+//                                                 switched off)
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Find.hpp"
@@ -17,6 +22,9 @@
 #include "engine/core/SceneManager.hpp"
 #include "game/Arena/Characters/Rivals/AiMovement.hpp"
 #include "game/Arena/Match/SceneHolder.hpp"
+#include "game/Grinder/GrinderController.hpp"
+#include "game/Grinder/RockHolder.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "game/Managers/Events/EventRunner.hpp"
 
 #include <atomic>
@@ -66,10 +74,20 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool rivals = !(argc > 1 && std::strcmp(argv[1], "--no-rivals") == 0);
+    bool rivals = true;
+    int level = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-rivals") == 0) rivals = false;
+        else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) level = std::atoi(argv[++i]);
+        else {
+            std::fprintf(stderr, "usage: bench_game_match [--no-rivals] [--level N]\n");
+            return 2;
+        }
+    }
     engine::Log::SetLevel(engine::LogLevel::Warning);
     engine::Random::InitState(11);
     engine::PlayerPrefs::SetStore(engine::MakeMemoryPrefs());
+    engine::PlayerPrefs::SetInt("Level", level);
     engine::PublisherSdk::Install(std::make_unique<QuietSdk>());
     int code = 0;
     {
@@ -97,7 +115,19 @@ int main(int argc, char** argv) {
             const uint64_t allocBefore = g_allocations.load();
             const auto t0 = Clock::now();
             int frames = 0;
-            for (; frames < 120 * 60; ++frames) game.Frame();
+            GrinderController* grinder = SceneHolder::Instance()->GrinderController.get();
+            RockHolder* rocks = grinder ? grinder->rockHolder() : nullptr;
+            size_t fed = 0;
+            for (; frames < 120 * 60; ++frames) {
+                if (rocks && frames % 240 == 0 && fed < rocks->RockList.size()) {
+                    engine::GameObject* rock = rocks->RockList[fed++].get();
+                    auto* body = rock ? rock->GetComponent<engine::Rigidbody>() : nullptr;
+                    const engine::Vector3 edge = grinder->transform()->position() +
+                                                 grinder->transform()->forward() * 5.5f + engine::Vector3(0, 0.6f, 0);
+                    if (body) body->SetPosition(edge);
+                }
+                game.Frame();
+            }
             const auto t1 = Clock::now();
             const uint64_t allocs = g_allocations.load() - allocBefore;
             const double stepInMatchMs = g_step.total * 1000.0 / frames;
@@ -117,15 +147,18 @@ int main(int argc, char** argv) {
             const double engineStepMs = Seconds(s0, s1) * 1000.0 / kSteps;
             const double bulletStepMs = Seconds(s1, s2) * 1000.0 / kSteps;
             const auto& holes = SceneHolder::Instance()->HoleScales;
-            std::printf("match: %s (%d rivals), %d frames, decided %s\n", rivals ? "with rivals" : "rivals off",
-                        rivals ? rivalCount : 0, frames, SceneHolder::Instance()->decided() ? "yes" : "no");
+            std::printf("match: level %d, %s (%d rivals), %d frames, decided %s\n", level,
+                        rivals ? "with rivals" : "rivals off", rivals ? rivalCount : 0, frames,
+                        SceneHolder::Instance()->decided() ? "yes" : "no");
+            if (grinder)
+                std::printf("  grinder: %d of %d rocks ground (%zu fed)\n", grinder->counter(), grinder->max(), fed);
             std::printf("  totals:");
             for (const auto& hole : holes)
                 if (hole) std::printf(" %d", hole->totalCounter);
             std::printf("\n  wall time %.3f s for 120 s of play (%.1fx real time)\n", Seconds(t0, t1),
                         120.0 / Seconds(t0, t1));
-            std::printf("  frame %.3f ms; allocations %.1f per frame\n", frameMs,
-                        static_cast<double>(allocs) / frames);
+            std::printf("  frame %.3f ms; allocations %.2f per frame (%llu in all)\n", frameMs,
+                        static_cast<double>(allocs) / frames, static_cast<unsigned long long>(allocs));
             std::printf("  physics in the match: %.3f ms a frame (engine step with its contact calls)\n",
                         stepInMatchMs);
             std::printf("  frame / physics of the frame: %.2f\n", frameMs / stepInMatchMs);
