@@ -1,4 +1,5 @@
 #include "Autoplay.hpp"
+#include "game/Managers/Prefs/StoreKeys.hpp"
 
 #include "engine/core/Find.hpp"
 #include "engine/core/Log.hpp"
@@ -74,7 +75,7 @@ void Autoplay::Listen() {
 }
 
 void Autoplay::OnLevelStart() {
-    m_level = engine::PlayerPrefs::GetInt("Level", 0);
+    m_level = engine::PlayerPrefs::GetInt(Kestrun::Managers::kLevelKey, 0);
     m_startedAt = engine::Engine::Get().timeExact();
     m_playing = true;
     m_lastOutcome = 0;
@@ -89,7 +90,7 @@ void Autoplay::OnOutcome(bool success) {
     m_pending.success = success;
     m_pending.seconds = engine::Engine::Get().timeExact() - m_startedAt;
     for (int& t : m_pending.totals) t = 0;
-    if (SceneHolder* holder = SceneHolder::Instance())
+    if (SceneHolder* holder = SceneHolder::Find())
         for (auto& hole : holder->HoleScales)
             if (hole) m_pending.totals[static_cast<int>(hole->_colorType)] += hole->totalCounter;
     m_pending.due = true;
@@ -180,7 +181,7 @@ void Autoplay::FrameBegin() {
 }
 
 void Autoplay::Steer() {
-    SceneHolder* holder = SceneHolder::Instance();
+    SceneHolder* holder = SceneHolder::Find();
     CharacterMovement* me = holder ? holder->CharacterMovement.get() : nullptr;
     if (!me) return Release();
     BallDetector* home = nullptr;

@@ -79,9 +79,9 @@ int main(int argc, char** argv) {
         game.System<StepBegin>();
         game.System<StepEnd>();
         engine::SceneManager::LoadSceneNow("EmptyScene");
-        for (int i = 0; i < 600 && !SceneHolder::Instance(); ++i) game.Frame();
+        for (int i = 0; i < 600 && !SceneHolder::Find(); ++i) game.Frame();
         game.Seconds(1.5); // the loader scene finishes and leaves
-        if (!SceneHolder::Instance()) {
+        if (!SceneHolder::Find()) {
             std::fprintf(stderr, "the first level did not load\n");
             code = 1;
         } else {
@@ -116,9 +116,9 @@ int main(int argc, char** argv) {
             const double stepsPerFrame = (1.0 / 60.0) / dt;
             const double engineStepMs = Seconds(s0, s1) * 1000.0 / kSteps;
             const double bulletStepMs = Seconds(s1, s2) * 1000.0 / kSteps;
-            const auto& holes = SceneHolder::Instance()->HoleScales;
+            const auto& holes = SceneHolder::Find()->HoleScales;
             std::printf("match: %s (%d rivals), %d frames, decided %s\n", rivals ? "with rivals" : "rivals off",
-                        rivals ? rivalCount : 0, frames, SceneHolder::Instance()->decided() ? "yes" : "no");
+                        rivals ? rivalCount : 0, frames, SceneHolder::Find()->decided() ? "yes" : "no");
             std::printf("  totals:");
             for (const auto& hole : holes)
                 if (hole) std::printf(" %d", hole->totalCounter);

@@ -62,7 +62,8 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    // Kept for code written for the engine the game came from; writes are already durable.
+    // Does nothing: every set is durable when it returns. Kept so that callers may mark the
+    // point where they expect their writes to be stored.
     static void Save() {}
 };
 

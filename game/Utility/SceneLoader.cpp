@@ -1,4 +1,5 @@
 #include "game/Utility/SceneLoader.hpp"
+#include "game/Managers/Prefs/StoreKeys.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
@@ -14,8 +15,8 @@ void SceneLoader::Start() {
     }
     const int count = static_cast<int>(sceneNames.size());
     int index = 0;
-    if (engine::PlayerPrefs::HasKey("Level")) {
-        index = engine::PlayerPrefs::GetInt("Level") % count;
+    if (engine::PlayerPrefs::HasKey(Kestrun::Managers::kLevelKey)) {
+        index = engine::PlayerPrefs::GetInt(Kestrun::Managers::kLevelKey) % count;
         if (index < 0)
             index += count;
     }

@@ -1,12 +1,11 @@
 #include "game/Managers/Menu/MenuManager.hpp"
+#include "game/Managers/Prefs/StoreKeys.hpp"
 
 #include "engine/core/Find.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "engine/ui/Image.hpp"
-#include "game/Arena/Holes/BallDetector.hpp"
-#include "game/Arena/Match/SceneHolder.hpp"
 #include "game/Data/ColorType.hpp"
 #include "game/Managers/Hub/MainManager.hpp"
 #include "game/Utility/Delayer.hpp"
@@ -27,7 +26,12 @@ constexpr float kPanelsRestoreDelay = 0.5f;       // after LevelFinish or LevelR
 constexpr float kStatusTime = 1.f;                // a purchase badge
 constexpr float kChartMoveTime = 0.5f;            // a chart to its rank's place
 
-::EditorGameSettings* Settings() { return MainManager::Instance()->EditorGameSettings(); }
+// The hub's settings; the defaults when the menu runs without a hub.
+const ::EditorGameSettings* Settings() {
+    static const ::EditorGameSettings defaults;
+    MainManager* hub = MainManager::Find();
+    return hub && hub->EditorGameSettings() ? hub->EditorGameSettings() : &defaults;
+}
 } // namespace
 
 void MenuManager::Reflect(engine::ClassBuilder<MenuManager>& c) {
@@ -63,7 +67,8 @@ void MenuManager::Initialize() {
         engine::Debug::LogError("MenuManager: a panel reference (gamePanel, failPanel, successPanel or "
                                 "loadingPanel) is not set");
 
-    Events::EventManager* bus = MainManager::Instance()->EventManager();
+    Events::EventManager* bus = MainManager::FindBus();
+    if (!bus) return;
     bus->Register(EventTypes::LevelStart, Callback(this, &MenuManager::LevelStart), false);
     bus->Register(EventTypes::LevelSuccess, Callback(this, &MenuManager::LevelSuccess), false);
     bus->Register(EventTypes::LevelFail, Callback(this, &MenuManager::LevelFail), false);
@@ -108,7 +113,7 @@ void MenuManager::LevelLoaded(EventArgs*) {
     Utility::Delayer::Delay(kLeaderBoardRefreshDelay, [menu = engine::Ref<MenuManager>(this)] {
         if (menu) menu->UpdateLeaderBoard();
     });
-    const int completed = engine::PlayerPrefs::GetInt("Level", 0);
+    const int completed = engine::PlayerPrefs::GetInt(kLevelKey, 0);
     if (gamePanel && gamePanel->levelText) gamePanel->levelText->SetText(std::to_string(completed + 1));
     if (gamePanel && gamePanel->nextLevelText)
         gamePanel->nextLevelText->SetText(std::to_string(completed + 2));
@@ -148,6 +153,7 @@ void MenuManager::ShowOutcome(bool won) {
 }
 
 void MenuManager::LoadingStart(EventArgs* args) {
+    m_standings.clear(); // the next level pushes its own
     SetLeaderBoardBackdrop(false);
     MoveLeaderBoard(anchorpos.get(), kPlayScale);
     for (size_t i = 0; i < PlayerCharts.size(); ++i)
@@ -205,18 +211,20 @@ int MenuManager::TeamSlot(ColorType color) {
     return -1;
 }
 
-void MenuManager::UpdateLeaderBoard() {
-    SceneHolder* holder = SceneHolder::Instance();
-    if (!holder) return; // a level without an arena has no leaderboard to show
-    std::vector<std::pair<ColorType, int>> holes;
-    for (const auto& hole : holder->HoleScales)
-        if (hole) holes.emplace_back(hole->_colorType, hole->totalCounter);
-    UpdateLeaderBoard(holes);
+void MenuManager::ShowClock(const std::string& text) {
+    if (counterText) counterText->SetText(text);
 }
 
-void MenuManager::UpdateLeaderBoard(const std::vector<std::pair<ColorType, int>>& holes) {
+void MenuManager::ShowStandings(const std::vector<Menu::HoleStanding>& ranked) {
+    m_standings = ranked;
+    UpdateLeaderBoard(m_standings);
+}
+
+void MenuManager::UpdateLeaderBoard() { UpdateLeaderBoard(m_standings); }
+
+void MenuManager::UpdateLeaderBoard(const std::vector<Menu::HoleStanding>& holes) {
     if (holes.empty()) return;
-    const float leaderTotal = static_cast<float>(holes.front().second);
+    const float leaderTotal = static_cast<float>(holes.front().total);
     for (auto& slider : LeaderSliders)
         if (slider) slider->SetMaxValue(leaderTotal);
 

@@ -1,4 +1,5 @@
 #include "game/Managers/Scene/LevelManager.hpp"
+#include "game/Managers/Prefs/StoreKeys.hpp"
 
 #include "engine/core/Find.hpp"
 #include "engine/core/Log.hpp"
@@ -52,7 +53,7 @@ std::string LevelManager::NameFromPath(const std::string& path) {
 }
 
 void LevelManager::Initialize() {
-    levelId = engine::PlayerPrefs::HasKey("Level") ? engine::PlayerPrefs::GetInt("Level") : 0;
+    levelId = engine::PlayerPrefs::HasKey(kLevelKey) ? engine::PlayerPrefs::GetInt(kLevelKey) : 0;
     const int n = LevelCount();
     if (n == 0) {
         engine::Debug::LogError(Where(*this) + ": the level manager has no levels of kind \"" +
@@ -62,10 +63,10 @@ void LevelManager::Initialize() {
         return;
     }
 
-    if (engine::PlayerPrefs::HasKey("LevelList")) {
+    if (engine::PlayerPrefs::HasKey(kLevelListKey)) {
         std::string error;
         Scene::LevelList stored;
-        if (!Scene::LevelList::FromJson(engine::PlayerPrefs::GetString("LevelList"), stored,
+        if (!Scene::LevelList::FromJson(engine::PlayerPrefs::GetString(kLevelListKey), stored,
                                         error)) {
             engine::Debug::LogWarning("The stored LevelList is unreadable (" + error +
                                       "); Create level List");
@@ -96,7 +97,7 @@ void LevelManager::CreateLevelList() {
     levelList.levels.clear();
     for (int i = 0, n = LevelCount(); i < n; ++i)
         levelList.levels.push_back(i);
-    engine::PlayerPrefs::SetString("LevelList", levelList.ToJson());
+    engine::PlayerPrefs::SetString(kLevelListKey, levelList.ToJson());
 }
 
 void LevelManager::LoadLevel() {
@@ -114,7 +115,9 @@ void LevelManager::LoadLevel() {
                                 engine::EnumName(levelType) + "\"; no level is loaded");
         return;
     }
-    MainManager* hub = MainManager::Instance();
+    // The level flow belongs to the hub: without one there is nowhere to record the level.
+    MainManager* hub = MainManager::Find();
+    if (!hub) return;
 
     Utility::SceneReference toLoad;
     std::function<void()> completed;
@@ -145,7 +148,7 @@ void LevelManager::LoadLevel() {
 void LevelManager::RaiseLevelLoaded(int totalLevelCount, bool sceneMode) {
     Events::LevelLoadedArgs args(loopStartIndex, totalLevelCount, isRandomAfterFinish, sceneMode,
                                  useManagerSceneLightingSettings);
-    if (Events::EventManager* bus = MainManager::Instance()->EventManager())
+    if (Events::EventManager* bus = MainManager::FindBus())
         bus->InvokeEvent(EventTypes::LevelLoaded, &args);
 }
 
@@ -158,7 +161,8 @@ void LevelManager::PrefabLevelLoaded() {
         old->Dispose();
         engine::DestroyImmediate(old->gameObject());
     }
-    MainManager* hub = MainManager::Instance();
+    MainManager* hub = MainManager::Find();
+    if (!hub) return;
     const int index = CurrentLevelIndex();
     const engine::GameObject* original = index >= 0 ? levelPrefabs[index].get() : nullptr;
     if (!original) {

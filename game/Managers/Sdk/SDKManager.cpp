@@ -1,4 +1,5 @@
 #include "game/Managers/Sdk/SDKManager.hpp"
+#include "game/Managers/Prefs/StoreKeys.hpp"
 
 #include "engine/platform/PublisherSdk.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
@@ -11,14 +12,15 @@ namespace Kestrun::Managers {
 
 namespace {
 int64_t StoredLevel() {
-    return static_cast<int64_t>(engine::PlayerPrefs::GetInt("Level", 0));
+    return static_cast<int64_t>(engine::PlayerPrefs::GetInt(kLevelKey, 0));
 }
 } // namespace
 
 void SDKManager::Initialize() {
     if (isInitialized)
         return;
-    Events::EventManager* bus = MainManager::Instance()->EventManager();
+    Events::EventManager* bus = MainManager::FindBus();
+    if (!bus) return;
     bus->Register(EventTypes::LevelStart, Events::Callback(this, &SDKManager::LogLevelStartEvent),
                   false);
     bus->Register(EventTypes::LevelFail, Events::Callback(this, &SDKManager::LogLevelFailEvent),

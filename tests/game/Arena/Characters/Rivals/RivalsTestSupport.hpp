@@ -40,7 +40,7 @@ protected:
                         .IsValid());
         Kestrun::Managers::Game::MirvMonoBehaviour::Initialize();
         Frames(1);
-        holder = SceneHolder::Instance();
+        holder = SceneHolder::Find();
         ASSERT_NE(holder, nullptr);
         ASSERT_EQ(holder->gameObject(), engine::Find("RivalsTest/SceneHolder"));
         engine::GameObject* go = engine::Find("RivalsTest/RivalPurple");

@@ -1,0 +1,12 @@
+#pragma once
+// The store keys that several parts of the game read and write, each named once.
+
+namespace Kestrun::Managers {
+
+// Integer: the number of levels completed. Written by the game manager at each success; read
+// by the level flow, the menu's level numbers and the SDK bridge's notices.
+inline constexpr const char* kLevelKey = "Level";
+// Text: the stored level order as JSON, {"levels":[...]}.
+inline constexpr const char* kLevelListKey = "LevelList";
+
+} // namespace Kestrun::Managers
