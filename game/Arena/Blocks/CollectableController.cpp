@@ -42,7 +42,7 @@ void CollectableController::Start() {
         spawner = false;
     }
     if (SceneHolder* holder = SceneHolder::Find())
-        holder->Collectables.emplace_back(gameObject());
+        holder->AddCollectable(gameObject());
     m_registered = true;
     if (engine::Material* m = Mat())
         m->SetFloat("_ColorChange", 0.f);
@@ -55,15 +55,8 @@ void CollectableController::OnDisable() {
         m_disableDelay = 0;
     }
     m_colorTween.Kill();
-    if (SceneHolder* holder = SceneHolder::Find()) {
-        auto& list = holder->Collectables;
-        auto it =
-            std::find(list.begin(), list.end(), engine::Ref<engine::GameObject>(gameObject()));
-        if (it != list.end()) {
-            list.erase(it);
-            list.shrink_to_fit();
-        }
-    }
+    if (SceneHolder* holder = SceneHolder::Find())
+        holder->RemoveCollectable(gameObject());
     if (engine::Material* m = Mat())
         m->SetFloat("_ColorChange", 0.f);
 }

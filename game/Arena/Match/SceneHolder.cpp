@@ -4,11 +4,13 @@
 #include "game/Arena/Match/AuthoringError.hpp"
 #include "game/Arena/Characters/CharacterMovement.hpp"
 #include "game/Arena/Characters/Player/PlayerController.hpp"
+#include "game/Grinder/GrinderController.hpp"
 #include "game/Managers/Events/EventManager.hpp"
 #include "game/Managers/Events/EventRunner.hpp"
 #include "game/Managers/Hub/MainManager.hpp"
 #include "game/Managers/Menu/MatchHud.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 BY_COMPONENT(SceneHolder)
@@ -26,6 +28,7 @@ using namespace Kestrun::Managers::Events;
 void SceneHolder::Reflect(engine::ClassBuilder<SceneHolder>& c) {
     c.Field("playerController", &SceneHolder::playerController)
         .Field("CharacterMovement", &SceneHolder::CharacterMovement)
+        .Field("GrinderController", &SceneHolder::GrinderController)
         .Field("WinRate", &SceneHolder::WinRate).Range(0, 100)
         .Field("Speed", &SceneHolder::Speed).Min(0)
         .Field("HoleScales", &SceneHolder::HoleScales)
@@ -42,12 +45,12 @@ void SceneHolder::GameStarted() {
     if (m_started)
         return; // one match per level, even if the level start is heard twice
     m_started = true;
-    if (HoleScales.empty() || !HoleScales[0])
+    if ((HoleScales.empty() || !HoleScales[0]) && !GrinderController)
         AuthoringError(
             *this, "SceneHolder",
             "field \"HoleScales\" needs at least one hole; the clock runs but decides nothing");
     for (engine::GameObject* rock : engine::FindGameObjectsWithTag("Rock"))
-        Collectables.emplace_back(rock);
+        m_collectables.emplace_back(rock);
     // Another part may decide the level first (the grinder, the test keys): that is the level's
     // one outcome too.
     if (EventManager* bus = MainManager::FindBus()) {
@@ -59,6 +62,19 @@ void SceneHolder::GameStarted() {
     StartCountdown();
 }
 
+void SceneHolder::AddCollectable(engine::GameObject* block) {
+    if (block)
+        m_collectables.emplace_back(block);
+}
+
+void SceneHolder::RemoveCollectable(engine::GameObject* block) {
+    auto it = std::find(m_collectables.begin(), m_collectables.end(), engine::Ref<engine::GameObject>(block));
+    if (it != m_collectables.end()) {
+        m_collectables.erase(it);
+        m_collectables.shrink_to_fit();
+    }
+}
+
 void SceneHolder::StartCountdown() {
     InvokeRepeating("UpdateCountdown", kTick, kTick, [this] { UpdateCountdown(); });
 }
@@ -67,8 +83,13 @@ void SceneHolder::UpdateCountdown() {
     currentTime -= kTick;
     if (currentTime <= 0.f) {
         CancelInvoke("UpdateCountdown");
+        // Ranked at this tick: the last ranking is only as fresh as the last growth, and a
+        // match may have had none.
+        CheckSizes();
         if (!HoleScales.empty() && HoleScales[0])
             Decide(HoleScales[0]->_colorType == Winner(ColorType::Green));
+        else if (GrinderController)
+            Decide(false); // a grinder level without holes: the time ran out before the grinder won
     }
     UpdateTimerText();
 }

@@ -12,11 +12,13 @@
 //   - when the clock reaches 0: won if the leading hole plays for the player's colour;
 //   - earlier, when the leading hole has 500 blocks or more at a tick: won if it plays for the
 //     player's colour.
+// A grinder level without holes is won by its grinder and lost when the clock reaches 0 first.
 // The player's colour is playerController's _colorType; a level without a player controller
 // uses the fixed colours instead (Green at the clock's end, Orange at 500). An outcome raised by
 // anything else in the level (the grinder, the test keys) also counts as the level's one
 // outcome; the clock then keeps ticking to 0 and raises nothing. The early end looks only at
 // the head of HoleScales as last ranked: CheckSizes (after each character's growth) reorders it.
+// The clock's end ranks the holes again first, so its outcome follows the totals at that tick.
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Registry.hpp"
@@ -44,7 +46,6 @@ public:
     engine::Ref<::GrinderController> GrinderController;
     int WinRate = 89; // percent of the level's rocks the grinder needs
     float Speed = 30; // the player's movement speed
-    std::vector<engine::Ref<engine::GameObject>> Collectables;
     std::vector<engine::Ref<BallDetector>> HoleScales;
     float startTime = 120; // seconds
 
@@ -54,6 +55,14 @@ public:
     // Orders HoleScales by total, largest first (exchange sort: equal totals never swap, but
     // the order is not stable), then pushes the standings to the HUD's leaderboard.
     void CheckSizes();
+
+    // The blocks that rivals may aim for. Entries may repeat, and a block switched off may stay
+    // listed until it leaves by RemoveCollectable.
+    const std::vector<engine::Ref<engine::GameObject>>& Collectables() const { return m_collectables; }
+    // Lists a block (again, when it is listed already).
+    void AddCollectable(engine::GameObject* block);
+    // Takes the block's first entry off the list, if it has one.
+    void RemoveCollectable(engine::GameObject* block);
 
     // Seconds left on the clock.
     float CurrentTime() const { return currentTime; }
@@ -80,6 +89,7 @@ private:
     // "{0:00}:{1:00}": each number at least two digits.
     static std::string ClockLabel(int minutes, int seconds);
 
+    std::vector<engine::Ref<engine::GameObject>> m_collectables;
     float currentTime = 0;
     bool m_decided = false;
     bool m_started = false;

@@ -1,8 +1,8 @@
 #include "game/Managers/Events/EventRunner.hpp"
-#include "game/Managers/Prefs/StoreKeys.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
+#include "game/Managers/Prefs/StoredLevel.hpp"
 #include "game/Managers/Events/BoolArgs.hpp"
 #include "game/Managers/Events/CurrencyArgs.hpp"
 #include "game/Managers/Events/IntArgs.hpp"
@@ -28,7 +28,7 @@ void Raise(EventTypes kind, EventArgs* args = nullptr) {
 } // namespace
 
 void EventRunner::LevelStart() {
-    IntArgs args(engine::PlayerPrefs::GetInt(kLevelKey, 0));
+    IntArgs args(StoredLevel::Get());
     Raise(EventTypes::LevelStart, &args);
 }
 void EventRunner::LevelFail() {

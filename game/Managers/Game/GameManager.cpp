@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
+#include "game/Managers/Prefs/StoredLevel.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "game/Extensions/ListExtension.hpp"
 #include "game/Managers/Events/EventRunner.hpp"
@@ -52,8 +53,7 @@ void GameManager::LoadLevel(EventArgs*) {
 }
 
 void GameManager::LevelSuccess(EventArgs*) {
-    engine::PlayerPrefs::SetInt(kLevelKey, engine::PlayerPrefs::GetInt(kLevelKey) + 1);
-    const int L = engine::PlayerPrefs::GetInt(kLevelKey);
+    const int L = StoredLevel::Increment();
 
     Scene::LevelList stored;
     std::string error;

@@ -136,6 +136,9 @@ void GamePanel::LevelRestart(EventArgs*) {
 
 void GamePanel::LevelLoaded(EventArgs*) {
     restartCooldown = false;
+    // The progress bar belongs to levels that drive it: such a level shows it when it sets up,
+    // after this.
+    if (progressBarFillImage) progressBarFillImage->gameObject()->SetActive(false);
     MainManager* hub = MainManager::Find();
     auto* currencies = hub ? hub->CurrencyManager() : nullptr;
     if (!currencies) return;

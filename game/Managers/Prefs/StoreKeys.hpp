@@ -3,8 +3,7 @@
 
 namespace Kestrun::Managers {
 
-// Integer: the number of levels completed. Written by the game manager at each success; read
-// by the level flow, the menu's level numbers and the SDK bridge's notices.
+// Integer: the number of levels completed. Read and counted up through StoredLevel only.
 inline constexpr const char* kLevelKey = "Level";
 // Text: the stored level order as JSON, {"levels":[...]}.
 inline constexpr const char* kLevelListKey = "LevelList";

@@ -32,7 +32,10 @@ protected:
 };
 
 TEST_F(ShippedDataTest, EverySceneBuildsWithoutAnError) {
-    const auto scenes = Files("scenes");
+    std::vector<std::string> scenes;
+    for (const auto& path : Files("scenes")) // the layouts' colour mappings live beside them
+        if (!path.ends_with(".mapping.json"))
+            scenes.push_back(path);
     ASSERT_FALSE(scenes.empty());
     for (const auto& path : scenes) {
         SCOPED_TRACE(path);

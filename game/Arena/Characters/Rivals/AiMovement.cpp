@@ -101,9 +101,9 @@ void AiMovement::MoveToDesiredTransform() {
 
 void AiMovement::GetTarget() {
     SceneHolder* holder = SceneHolder::Find();
-    if (!holder || holder->Collectables.empty()) return;
-    const int count = static_cast<int>(holder->Collectables.size());
-    targetPosition = holder->Collectables[static_cast<size_t>(engine::Random::Range(0, count))];
+    if (!holder || holder->Collectables().empty()) return;
+    const int count = static_cast<int>(holder->Collectables().size());
+    targetPosition = holder->Collectables()[static_cast<size_t>(engine::Random::Range(0, count))];
 }
 
 void AiMovement::GOTOBASE() {
@@ -142,7 +142,7 @@ void AiMovement::Update() {
         // frame as an arrival. With nothing to aim at, wait here and look again next frame; a
         // rival that has had no target yet takes its first one without counting.
         SceneHolder* holder = SceneHolder::Find();
-        if (!holder || holder->Collectables.empty()) return;
+        if (!holder || holder->Collectables().empty()) return;
         const bool vanished = targetPosition.WasSet();
         GetTarget();
         if (!vanished) return;

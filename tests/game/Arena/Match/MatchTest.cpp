@@ -17,9 +17,9 @@ TEST_F(MatchTest, TheRecordSetsItsOwnTuningAndTheStartListsEveryActiveBlock) {
     Frames(2);
     const size_t active = engine::FindGameObjectsWithTag("Rock").size();
     EXPECT_EQ(active, 4u);
-    EXPECT_EQ(holder->Collectables.size(), active);
+    EXPECT_EQ(holder->Collectables().size(), active);
     holder->GameStarted();
-    EXPECT_EQ(holder->Collectables.size(), 2 * active); // each active block once more
+    EXPECT_EQ(holder->Collectables().size(), 2 * active); // each active block once more
     EXPECT_EQ(Clock(), "02:00");
 }
 

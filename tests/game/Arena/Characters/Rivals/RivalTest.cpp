@@ -13,7 +13,7 @@ namespace rivalstest {
 namespace {
 
 TEST_F(RivalsTest, WithNoTargetsTheRivalWaitsInPlaceAndTakesOneAsSoonAsThereIsOne) {
-    ASSERT_TRUE(holder->Collectables.empty());
+    ASSERT_TRUE(holder->Collectables().empty());
     StartLevel();
     const engine::Vector3 start = RivalPos();
     Seconds(1.0);
@@ -22,7 +22,7 @@ TEST_F(RivalsTest, WithNoTargetsTheRivalWaitsInPlaceAndTakesOneAsSoonAsThereIsOn
     EXPECT_FALSE(rival->targetPosition);
 
     engine::GameObject* far = Marker({0, 0, -10});
-    holder->Collectables.push_back(far);
+    holder->AddCollectable(far);
     Frames(1);
     EXPECT_EQ(rival->targetPosition.get(), far);
     EXPECT_EQ(rival->counter, 0); // the wait was no arrival
@@ -106,7 +106,7 @@ TEST_F(RivalsTest, ArrivingHomeResetsTheAreaLogsAndHeadsForTheSpawnPlace) {
     EXPECT_LE(engine::Distance(RivalPos(), engine::Find("RivalsTest/Drop")->transform()->position()), 1.f);
 
     // The way back; arriving there is an ordinary arrival.
-    holder->Collectables.push_back(Marker({20, 0, 20}));
+    holder->AddCollectable(Marker({20, 0, 20}));
     ASSERT_TRUE(Until([&] { return rival->counter == 1; }, 4.0));
     EXPECT_LE(engine::Distance(RivalPos(), spawn->transform()->position()), 1.f + 5.f * kFrame);
     EXPECT_EQ(log.Count("Redirected"), 1u);

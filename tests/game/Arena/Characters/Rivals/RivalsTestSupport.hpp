@@ -82,7 +82,11 @@ protected:
     }
     void Aim(engine::GameObject* target, std::vector<engine::GameObject*> next) {
         rival->targetPosition = target;
-        holder->Collectables.assign(next.begin(), next.end());
+        const auto listed = holder->Collectables();
+        for (const auto& block : listed)
+            holder->RemoveCollectable(block.get());
+        for (engine::GameObject* block : next)
+            holder->AddCollectable(block);
     }
     engine::Vector3 RivalPos() const { return rival->transform()->position(); }
 
