@@ -69,10 +69,8 @@ void SceneHolder::AddCollectable(engine::GameObject* block) {
 
 void SceneHolder::RemoveCollectable(engine::GameObject* block) {
     auto it = std::find(m_collectables.begin(), m_collectables.end(), engine::Ref<engine::GameObject>(block));
-    if (it != m_collectables.end()) {
-        m_collectables.erase(it);
-        m_collectables.shrink_to_fit();
-    }
+    if (it != m_collectables.end())
+        m_collectables.erase(it); // the storage stays for the blocks to come
 }
 
 void SceneHolder::StartCountdown() {

@@ -153,7 +153,7 @@ void MenuManager::ShowOutcome(bool won) {
 }
 
 void MenuManager::LoadingStart(EventArgs* args) {
-    m_standings.clear(); // the next level pushes its own
+    m_standings.reset(); // the next level pushes its own
     SetLeaderBoardBackdrop(false);
     MoveLeaderBoard(anchorpos.get(), kPlayScale);
     for (size_t i = 0; i < PlayerCharts.size(); ++i)
@@ -217,12 +217,17 @@ void MenuManager::ShowClock(const std::string& text) {
 
 void MenuManager::ShowStandings(const std::vector<Menu::HoleStanding>& ranked) {
     m_standings = ranked;
-    UpdateLeaderBoard(m_standings);
+    UpdateLeaderBoard(ranked);
 }
 
-void MenuManager::UpdateLeaderBoard() { UpdateLeaderBoard(m_standings); }
+void MenuManager::UpdateLeaderBoard() {
+    // A level that pushed no standings (no arena) leaves the leaderboard as it is.
+    if (m_standings) UpdateLeaderBoard(*m_standings);
+}
 
 void MenuManager::UpdateLeaderBoard(const std::vector<Menu::HoleStanding>& holes) {
+    // A level without holes (a grinder level) has no race to show.
+    if (LeaderBoard && LeaderBoard->activeSelf() == holes.empty()) LeaderBoard->SetActive(!holes.empty());
     if (holes.empty()) return;
     const float leaderTotal = static_cast<float>(holes.front().total);
     for (auto& slider : LeaderSliders)

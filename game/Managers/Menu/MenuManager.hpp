@@ -22,6 +22,7 @@
 #include "game/Managers/Menu/MatchHud.hpp"
 #include "game/Managers/Menu/PanelManager.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,10 @@ public:
     void ShowStandings(const std::vector<Menu::HoleStanding>& ranked) override;
 
     // Refreshes the team sliders, totals and chart places from the last standings pushed.
-    // Does nothing in a level that pushed none (a level without an arena).
+    // Does nothing in a level that pushed none (a level without a match record).
     void UpdateLeaderBoard();
-    // The refresh for the given standings, in ranking order.
+    // The refresh for the given standings, in ranking order. Without holes the leaderboard is
+    // hidden until a level with holes refreshes it.
     void UpdateLeaderBoard(const std::vector<Menu::HoleStanding>& holes);
 
     // Shows one purchase badge for 1 s (hiding the others at once).
@@ -94,7 +96,8 @@ private:
     engine::Text* SliderLabel(size_t slot) const;
     void SetTutorial(bool active);
 
-    std::vector<Menu::HoleStanding> m_standings; // the current level's, as last pushed
+    // The current level's standings as last pushed; none before its holder pushes.
+    std::optional<std::vector<Menu::HoleStanding>> m_standings;
 };
 
 } // namespace Kestrun::Managers

@@ -7,6 +7,7 @@
 #include "engine/graphics/Camera.hpp"
 #include "engine/graphics/MeshFilter.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/DrawList.hpp"
 #include "game/Arena/Blocks/CollectableController.hpp"
@@ -136,10 +137,11 @@ TEST_F(FixturesTest, TwoBlocksInOneStepShatterAFrontPaneOnce) {
         EXPECT_FALSE(s->GetComponent<engine::Rigidbody>()->isKinematic());
         shards.push_back(s);
     }
-    // Real bodies: they fall to the floor.
+    // Real bodies: they fall, down to the floor or onto a block. (A shard's object stands at
+    // the pane's centre; its collider is around the wedge.)
     Seconds(1.5);
     for (engine::GameObject* s : shards)
-        EXPECT_LT(s->transform()->position().y, at.y - 0.3f) << s->name();
+        EXPECT_LT(s->GetComponent<engine::BoxCollider>()->bounds().min().y, 0.6f) << s->name();
 }
 
 TEST_F(FixturesTest, ASidePaneIgnoresItsTriggerBrushAndFallsOnACollision) {
