@@ -73,7 +73,7 @@ void Autoplay::Configure(const AutoplayOptions& options) {
 
 void Autoplay::Listen() {
     // Look for the hub without creating one: it comes with the manager scene.
-    MainManager* hub = engine::FindObjectOfType<MainManager>();
+    MainManager* hub = engine::FindObjectOfType<MainManager>(); // the app may run before the hub loads
     auto* bus = hub ? hub->EventManager() : nullptr;
     if (!bus) return;
     bus->Register(EventTypes::LevelStart, Callback(&m_token, "start", [this](EventArgs*) { OnLevelStart(); }), false);
@@ -97,7 +97,7 @@ void Autoplay::OnLevelStart() {
 namespace {
 // The balance of currency 0; the hub is found once (a lookup walks every scene object).
 int Money() {
-    static engine::Ref<MainManager> s_hub;
+    static engine::Ref<MainManager> s_hub; // the app may run before the hub loads
     if (!s_hub) s_hub = engine::FindObjectOfType<MainManager>();
     MainManager* hub = s_hub.get();
     auto* currencies = hub ? hub->CurrencyManager() : nullptr;
@@ -113,10 +113,10 @@ void Autoplay::OnOutcome(bool success) {
     m_pending.seconds = engine::Engine::Get().timeExact() - m_startedAt;
     m_waitingSince = engine::Engine::Get().timeExact();
     for (int& t : m_pending.totals) t = 0;
-    if (SceneHolder* holder = SceneHolder::Instance())
+    if (SceneHolder* holder = SceneHolder::Find())
         for (auto& hole : holder->HoleScales)
             if (hole) m_pending.totals[static_cast<int>(hole->_colorType)] += hole->totalCounter;
-    SceneHolder* holder = SceneHolder::Instance();
+    SceneHolder* holder = SceneHolder::Find();
     GrinderController* grinder = holder ? holder->GrinderController.get() : nullptr;
     m_pending.grinder = grinder != nullptr;
     m_pending.money = Money();
@@ -203,7 +203,7 @@ void Autoplay::Watch() {
     }
     // The level's clock as it was set, or the usual two minutes when the level has no match.
     double clock = 120.0;
-    if (SceneHolder* holder = SceneHolder::Instance()) clock = holder->startTime;
+    if (SceneHolder* holder = SceneHolder::Find()) clock = holder->startTime;
     if (now - m_startedAt > clock + kDecideMargin)
         Fail("level " + std::to_string(m_level) + " was not decided within its clock (" +
              std::to_string(static_cast<int>(clock)) + " s) plus " + std::to_string(static_cast<int>(kDecideMargin)) +
@@ -241,7 +241,7 @@ void Autoplay::FrameBegin() {
 }
 
 void Autoplay::Steer() {
-    SceneHolder* holder = SceneHolder::Instance();
+    SceneHolder* holder = SceneHolder::Find();
     CharacterMovement* me = holder ? holder->CharacterMovement.get() : nullptr;
     if (!me) return Release();
     const Vector2 player = Flat(me->transform()->position());
@@ -300,8 +300,8 @@ bool Autoplay::Shop(const Vector2& player) {
 }
 
 bool Autoplay::Push(const Vector2& player, const Vector2& hole, bool grinder) {
-    SceneHolder* holder = SceneHolder::Instance();
-    const GrindPull* pull = grinder ? GrindPull::Instance() : nullptr;
+    SceneHolder* holder = SceneHolder::Find();
+    const GrindPull* pull = grinder ? GrindPull::Find() : nullptr;
     const double now = engine::Engine::Get().timeExact();
     std::erase_if(m_skipped, [&](const auto& s) { return !s.first || s.second <= now; });
     auto skipped = [&](const engine::GameObject* g) {

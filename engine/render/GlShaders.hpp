@@ -67,7 +67,7 @@ uniform vec3 uGroundColor;
 out vec4 oColor;
 
 // One directional light with a sky/ground ambient, a soft specular (Blinn, power 40) and a rim
-// (power 3), in linear colour; unlit instances (params.z 0) keep their colour. Written for a
+// (power 3), in linear colour; unlit instances (params.z 0) keep their colour. Kept cheap for a
 // CPU rasteriser: no branches, no pow(), one square root per vector that needs it.
 vec3 Shade(vec3 base) {
     // The interpolated unit normals are a few degrees apart at most: one Newton step puts

@@ -82,7 +82,7 @@ TEST_F(GrinderTest, TheBalanceIsSpentWhenAGrinderLevelStarts) {
 // A rock is caught once however often it enters, and its velocity is set each step toward
 // the mouth: step x magnetForce x (mouth - (position + centre of mass)).
 TEST_F(GrinderTest, ThePullCatchesARockOnceAndDrawsItIn) {
-    GrindPull* pull = GrindPull::Instance();
+    GrindPull* pull = GrindPull::Find();
     ASSERT_NE(pull, nullptr);
     engine::GameObject* rock = Rock(0);
     const engine::Vector3 inZone = Mouth() + engine::Vector3(3, 0.4f, 5);
