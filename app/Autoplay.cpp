@@ -73,7 +73,7 @@ void Autoplay::Configure(const AutoplayOptions& options) {
 
 void Autoplay::Listen() {
     // Look for the hub without creating one: it comes with the manager scene.
-    MainManager* hub = engine::FindObjectOfType<MainManager>(); // the app may run before the hub loads
+    MainManager* hub = engine::FindObjectOfType<MainManager>();
     auto* bus = hub ? hub->EventManager() : nullptr;
     if (!bus) return;
     bus->Register(EventTypes::LevelStart, Callback(&m_token, "start", [this](EventArgs*) { OnLevelStart(); }), false);
@@ -89,12 +89,17 @@ void Autoplay::OnLevelStart() {
     m_lastOutcome = 0;
     m_target = nullptr;
     m_station = nullptr;
+    m_stations.clear();
+    m_stationsFound = false;
     m_skipped.clear();
 }
 
 namespace {
+// The balance of currency 0; the hub is found once (a lookup walks every scene object).
 int Money() {
-    MainManager* hub = engine::FindObjectOfType<MainManager>(); // the app may run before the hub loads
+    static engine::Ref<MainManager> s_hub;
+    if (!s_hub) s_hub = engine::FindObjectOfType<MainManager>();
+    MainManager* hub = s_hub.get();
     auto* currencies = hub ? hub->CurrencyManager() : nullptr;
     return currencies && !currencies->currencies.empty() ? currencies->currencies[0].currencyAmount : 0;
 }
@@ -108,10 +113,10 @@ void Autoplay::OnOutcome(bool success) {
     m_pending.seconds = engine::Engine::Get().timeExact() - m_startedAt;
     m_waitingSince = engine::Engine::Get().timeExact();
     for (int& t : m_pending.totals) t = 0;
-    if (SceneHolder* holder = SceneHolder::Find())
+    if (SceneHolder* holder = SceneHolder::Instance())
         for (auto& hole : holder->HoleScales)
             if (hole) m_pending.totals[static_cast<int>(hole->_colorType)] += hole->totalCounter;
-    SceneHolder* holder = SceneHolder::Find();
+    SceneHolder* holder = SceneHolder::Instance();
     GrinderController* grinder = holder ? holder->GrinderController.get() : nullptr;
     m_pending.grinder = grinder != nullptr;
     m_pending.money = Money();
@@ -198,7 +203,7 @@ void Autoplay::Watch() {
     }
     // The level's clock as it was set, or the usual two minutes when the level has no match.
     double clock = 120.0;
-    if (SceneHolder* holder = SceneHolder::Find()) clock = holder->startTime;
+    if (SceneHolder* holder = SceneHolder::Instance()) clock = holder->startTime;
     if (now - m_startedAt > clock + kDecideMargin)
         Fail("level " + std::to_string(m_level) + " was not decided within its clock (" +
              std::to_string(static_cast<int>(clock)) + " s) plus " + std::to_string(static_cast<int>(kDecideMargin)) +
@@ -236,7 +241,7 @@ void Autoplay::FrameBegin() {
 }
 
 void Autoplay::Steer() {
-    SceneHolder* holder = SceneHolder::Find();
+    SceneHolder* holder = SceneHolder::Instance();
     CharacterMovement* me = holder ? holder->CharacterMovement.get() : nullptr;
     if (!me) return Release();
     const Vector2 player = Flat(me->transform()->position());
@@ -262,7 +267,14 @@ bool Autoplay::Shop(const Vector2& player) {
         m_station = nullptr;
         // Size first (a bigger character pushes more at once), then income, then speed.
         int best = 99;
-        for (UpgradeController* s : engine::FindObjectsOfType<UpgradeController>()) {
+        if (!m_stationsFound) {
+            for (UpgradeController* s : engine::FindObjectsOfType<UpgradeController>())
+                m_stations.emplace_back(s->gameObject());
+            m_stationsFound = true;
+        }
+        for (const auto& ref : m_stations) {
+            UpgradeController* s = ref ? ref->GetComponent<UpgradeController>() : nullptr;
+            if (!s) continue;
             if (s->max() || s->upgradeCount() >= 10 || s->Price() > Money() || !s->upgradeScriptable) continue;
             const int rank = static_cast<int>(s->upgradeScriptable->Type) == 0   ? 0
                              : static_cast<int>(s->upgradeScriptable->Type) == 2 ? 1
@@ -288,8 +300,8 @@ bool Autoplay::Shop(const Vector2& player) {
 }
 
 bool Autoplay::Push(const Vector2& player, const Vector2& hole, bool grinder) {
-    SceneHolder* holder = SceneHolder::Find();
-    const GrindPull* pull = grinder ? GrindPull::Find() : nullptr;
+    SceneHolder* holder = SceneHolder::Instance();
+    const GrindPull* pull = grinder ? GrindPull::Instance() : nullptr;
     const double now = engine::Engine::Get().timeExact();
     std::erase_if(m_skipped, [&](const auto& s) { return !s.first || s.second <= now; });
     auto skipped = [&](const engine::GameObject* g) {
