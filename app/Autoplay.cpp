@@ -262,7 +262,8 @@ bool Autoplay::Shop(const Vector2& player) {
         m_station = nullptr;
         // Size first (a bigger character pushes more at once), then income, then speed.
         int best = 99;
-        for (UpgradeController* s : engine::FindObjectsOfType<UpgradeController>()) {
+        engine::FindObjectsOfType(m_stations);
+        for (UpgradeController* s : m_stations) {
             if (s->max() || s->upgradeCount() >= 10 || s->Price() > Money() || !s->upgradeScriptable) continue;
             const int rank = static_cast<int>(s->upgradeScriptable->Type) == 0   ? 0
                              : static_cast<int>(s->upgradeScriptable->Type) == 2 ? 1

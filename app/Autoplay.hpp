@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+class UpgradeController;
+
 namespace app {
 
 struct AutoplayOptions {
@@ -102,6 +104,7 @@ private:
     engine::Ref<engine::GameObject> m_station; // the upgrade station being walked to
     double m_stationSince = 0;
     std::vector<engine::GameObject*> m_blocks; // the blocks looked over (kept for its storage)
+    std::vector<UpgradeController*> m_stations; // the stations looked over (the same)
     // A static int the bus callbacks are keyed to.
     int m_token = 0;
 };
