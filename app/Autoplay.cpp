@@ -73,7 +73,7 @@ void Autoplay::Configure(const AutoplayOptions& options) {
 
 void Autoplay::Listen() {
     // Look for the hub without creating one: it comes with the manager scene.
-    MainManager* hub = engine::FindObjectOfType<MainManager>(); // the app may run before the hub loads
+    MainManager* hub = engine::FindObjectOfType<MainManager>();
     auto* bus = hub ? hub->EventManager() : nullptr;
     if (!bus) return;
     bus->Register(EventTypes::LevelStart, Callback(&m_token, "start", [this](EventArgs*) { OnLevelStart(); }), false);

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+class UpgradeController;
+
 namespace app {
 
 struct AutoplayOptions {
