@@ -2,6 +2,7 @@
 
 #include "engine/core/Find.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputSource.hpp"
@@ -12,6 +13,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/Arena/Holes/BallDetector.hpp"
 #include "game/Arena/Characters/CharacterMovement.hpp"
+#include "game/Arena/Characters/Rivals/AiMovement.hpp"
 #include "game/Arena/Match/SceneHolder.hpp"
 #include "game/Managers/Events/EventManager.hpp"
 #include "game/Managers/Hub/MainManager.hpp"
@@ -34,6 +36,7 @@ constexpr float kStickPixels = 150.f;  // how far the bot drags the stick
 constexpr float kBehind = 1.35f;       // where to stand behind a block, from its centre
 constexpr double kGiveUp = 6.0;        // seconds without progress before another block is tried
 constexpr double kSkipFor = 10.0;      // seconds a block given up on is left alone
+constexpr float kBelowTheFloor = -1.5f; // a character this low has fallen off the arena
 
 Vector2 Flat(const Vector3& v) { return {v.x, v.z}; }
 Vector2 Unit(Vector2 v) {
@@ -80,6 +83,26 @@ void Autoplay::OnLevelStart() {
     m_lastOutcome = 0;
     m_target = nullptr;
     m_skipped.clear();
+    m_chases.clear();
+    m_longestChase = 0;
+}
+
+void Autoplay::WatchRivals() {
+    const double now = engine::Engine::Get().timeExact();
+    for (AiMovement* rival : engine::FindObjectsOfType<AiMovement>()) {
+        auto it = std::find_if(m_chases.begin(), m_chases.end(),
+                               [&](const Chase& c) { return c.rival.get() == rival; });
+        if (it == m_chases.end()) it = m_chases.insert(m_chases.end(), Chase{rival, nullptr, now});
+        const engine::GameObject* target = rival->targetPosition.get();
+        // Blocks only: the way home and back is not a chase.
+        if (target && !target->CompareTag("Rock")) target = nullptr;
+        if (target != it->target) {
+            it->target = target;
+            it->since = now;
+        } else if (target && rival->isMoving) {
+            m_longestChase = std::max(m_longestChase, now - it->since);
+        }
+    }
 }
 
 void Autoplay::OnOutcome(bool success) {
@@ -89,9 +112,16 @@ void Autoplay::OnOutcome(bool success) {
     m_pending.success = success;
     m_pending.seconds = engine::Engine::Get().timeExact() - m_startedAt;
     for (int& t : m_pending.totals) t = 0;
-    if (SceneHolder* holder = SceneHolder::Instance())
+    m_pending.scene.clear();
+    if (SceneHolder* holder = SceneHolder::Instance()) {
         for (auto& hole : holder->HoleScales)
             if (hole) m_pending.totals[static_cast<int>(hole->_colorType)] += hole->totalCounter;
+        if (holder->gameObject()->scene()) m_pending.scene = holder->gameObject()->scene()->name;
+    }
+    m_pending.longestChase = m_longestChase;
+    m_pending.offArena = 0;
+    for (AiMovement* rival : engine::FindObjectsOfType<AiMovement>())
+        if (rival->transform()->position().y < kBelowTheFloor) ++m_pending.offArena;
     m_pending.due = true;
 }
 
@@ -102,12 +132,15 @@ void Autoplay::WriteReport() {
     std::string clock;
     if (auto* menu = engine::FindObjectOfType<Kestrun::Managers::MenuManager>())
         if (menu->counterText) clock = menu->counterText->text();
-    char line[512];
+    char line[768];
     std::snprintf(line, sizeof line,
-                  "{\"level\": %d, \"outcome\": \"%s\", \"clock\": \"%s\", \"seconds\": %.2f, "
-                  "\"totals\": {\"Orange\": %d, \"Purple\": %d, \"Green\": %d, \"Blue\": %d}}",
-                  m_level, m_pending.success ? "Success" : "Fail", clock.c_str(), m_pending.seconds,
-                  m_pending.totals[0], m_pending.totals[1], m_pending.totals[2], m_pending.totals[3]);
+                  "{\"level\": %d, \"scene\": \"%s\", \"outcome\": \"%s\", \"clock\": \"%s\", "
+                  "\"seconds\": %.2f, "
+                  "\"totals\": {\"Orange\": %d, \"Purple\": %d, \"Green\": %d, \"Blue\": %d}, "
+                  "\"rivals\": {\"longestChase\": %.1f, \"offArena\": %d}}",
+                  m_level, m_pending.scene.c_str(), m_pending.success ? "Success" : "Fail", clock.c_str(),
+                  m_pending.seconds, m_pending.totals[0], m_pending.totals[1], m_pending.totals[2],
+                  m_pending.totals[3], m_pending.longestChase, m_pending.offArena);
     std::cout << line << std::endl;
     if (m_report) {
         std::fprintf(m_report, "%s\n", line);
@@ -154,6 +187,7 @@ void Autoplay::Release() {
 void Autoplay::FrameBegin() {
     if (m_pending.due) WriteReport();
     if (!m_listening) Listen();
+    if (m_playing) WatchRivals();
     if (!m_options.autoplay) return;
     if (m_tapFrames > 0) {
         if (--m_tapFrames == 0) {

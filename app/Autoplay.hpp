@@ -8,8 +8,11 @@
 // buttons are showing) but calls nothing in the game.
 //
 // The report (with or without the bot): for every decided level, one JSON line
-//   {"level": L, "outcome": "Success"|"Fail", "clock": "mm:ss", "seconds": s,
-//    "totals": {"Orange": n, "Purple": n, "Green": n, "Blue": n}}
+//   {"level": L, "scene": "Arena1", "outcome": "Success"|"Fail", "clock": "mm:ss", "seconds": s,
+//    "totals": {"Orange": n, "Purple": n, "Green": n, "Blue": n},
+//    "rivals": {"longestChase": s, "offArena": n}}
+// where longestChase is the longest time any rival kept one block as its target and offArena
+// the number of rivals below the floor when the level was decided.
 // printed on stdout and, with a report file, appended to it. After `levels` decided levels
 // the app quits (exit code 0). A run with the same seed gives the same lines.
 
@@ -49,6 +52,8 @@ private:
     void Steer();
     void Hold(engine::Vector2 offset);
     void Release();
+    // Follows the rivals' targets for the report.
+    void WatchRivals();
 
     AutoplayOptions m_options;
     std::FILE* m_report = nullptr;
@@ -63,6 +68,9 @@ private:
         bool success = false;
         double seconds = 0;
         int totals[4] = {0, 0, 0, 0}; // by ColorType
+        std::string scene;
+        double longestChase = 0;
+        int offArena = 0;
     } m_pending; // the outcome whose report line is written at the next frame
     int m_tapFrames = 0;        // a tap in progress: frames until the release
     engine::Vector2 m_tapAt{0};
@@ -73,6 +81,13 @@ private:
     double m_targetSince = 0;
     float m_bestDistance = 0;
     std::vector<std::pair<engine::Ref<engine::GameObject>, double>> m_skipped; // block, until
+    struct Chase {
+        engine::Ref<engine::Component> rival;
+        const engine::GameObject* target = nullptr;
+        double since = 0;
+    };
+    std::vector<Chase> m_chases;
+    double m_longestChase = 0;
     // A static int the bus callbacks are keyed to.
     int m_token = 0;
 };

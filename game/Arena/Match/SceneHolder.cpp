@@ -22,7 +22,12 @@ void SceneHolder::Reflect(engine::ClassBuilder<SceneHolder>& c) {
         .Field("WinRate", &SceneHolder::WinRate)
         .Field("Speed", &SceneHolder::Speed)
         .Field("HoleScales", &SceneHolder::HoleScales)
-        .Field("startTime", &SceneHolder::startTime);
+        .Field("startTime", &SceneHolder::startTime)
+        .Field("levelName", &SceneHolder::levelName);
+}
+
+void SceneHolder::Start() {
+    if (MenuManager* menu = Menu()) menu->SetLevelName(levelName);
 }
 
 // Tuning the level file cannot override.

@@ -47,6 +47,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> Collectables;
     std::vector<engine::Ref<BallDetector>> HoleScales;
     float startTime = 120; // seconds
+    std::string levelName;  // shown on the HUD's level pill next to the level's number
 
     // The blocks that rivals may aim for: each active "Rock" is appended (again, if it already
     // registered itself); then the clock starts. Call once per level.
@@ -61,6 +62,7 @@ public:
     bool decided() const { return m_decided; }
 
     void Awake() override;
+    void Start() override; // names the level on the HUD
 
     static void Reflect(engine::ClassBuilder<SceneHolder>& c);
 

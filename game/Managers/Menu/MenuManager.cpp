@@ -112,6 +112,12 @@ void MenuManager::LevelLoaded(EventArgs*) {
     if (gamePanel && gamePanel->levelText) gamePanel->levelText->SetText(std::to_string(completed + 1));
     if (gamePanel && gamePanel->nextLevelText)
         gamePanel->nextLevelText->SetText(std::to_string(completed + 2));
+    // The new level names itself once it starts up (SetLevelName); until then, no name.
+    SetLevelName("");
+}
+
+void MenuManager::SetLevelName(const std::string& name) {
+    if (gamePanel && gamePanel->levelNameText) gamePanel->levelNameText->SetText(name);
 }
 
 void MenuManager::LevelStart(EventArgs*) {

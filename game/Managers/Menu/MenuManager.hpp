@@ -55,6 +55,10 @@ public:
     // Initialises the panels (the game panel first) and registers the bus callbacks; once.
     void Initialize();
 
+    // Writes the level's name on the game panel's level pill, next to its number (empty: none).
+    // Each level load clears it; the level names itself when it starts up.
+    void SetLevelName(const std::string& name);
+
     // Refreshes the team sliders, totals and chart places from the level's holes, leader
     // first. Does nothing in a level without an arena.
     void UpdateLeaderBoard();

@@ -78,6 +78,13 @@ void LevelManager::Initialize() {
             engine::Debug::LogWarning(
                 "The stored LevelList holds a negative level index; Create level List");
             CreateLevelList();
+        } else if (std::any_of(stored.levels.begin(), stored.levels.end(),
+                               [n](int i) { return i >= n; })) {
+            // Written for a longer list of levels (a level was taken out since): its entries
+            // would wrap onto other levels and play them twice, so it starts afresh.
+            engine::Debug::LogWarning("The stored LevelList names a level beyond the " +
+                                      std::to_string(n) + " levels; Create level List");
+            CreateLevelList();
         } else {
             levelList = std::move(stored);
             // Later orders leave out the tutorial levels, so a shorter order is expected once

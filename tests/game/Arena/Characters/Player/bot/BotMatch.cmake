@@ -1,7 +1,9 @@
-# One autoplay match against the three rivals on the level at index LEVEL of the level list: it
-# must be decided and reported, every hole must have scored by the end (the rivals deliver too),
-# and a second run with the same seed must report the same line.
-#   cmake -DGAME=... -DSEED_TOOL=... -DDIR=... -DLEVEL=... -P BotMatch.cmake
+# One autoplay match against the three rivals on the level at index LEVEL of the level list (its
+# scene SCENE): it must be decided and reported under that scene's name, every hole must have
+# scored by the end (the rivals deliver too), no rival may have chased one block for more than
+# 15 s or ended the match off the arena, and a second run with the same seed must report the
+# same line.
+#   cmake -DGAME=... -DSEED_TOOL=... -DDIR=... -DLEVEL=... -DSCENE=... -P BotMatch.cmake
 file(REMOVE_RECURSE ${DIR})
 foreach(run a b)
   execute_process(COMMAND ${SEED_TOOL} ${DIR}/${run} ${LEVEL} RESULT_VARIABLE rc)
@@ -16,11 +18,19 @@ foreach(run a b)
   endif()
   file(READ ${DIR}/${run}/report.jsonl report_${run})
 endforeach()
-if(NOT report_a MATCHES "^{\"level\": ${LEVEL}, \"outcome\": \"(Success|Fail)\", \"clock\": \"[0-9][0-9]:[0-9][0-9]\", \"seconds\": [0-9.]+, \"totals\": {\"Orange\": [0-9]+, \"Purple\": [0-9]+, \"Green\": [0-9]+, \"Blue\": [0-9]+}}\n$")
+if(NOT report_a MATCHES "^{\"level\": ${LEVEL}, \"scene\": \"${SCENE}\", \"outcome\": \"(Success|Fail)\", \"clock\": \"[0-9][0-9]:[0-9][0-9]\", \"seconds\": [0-9.]+, \"totals\": {\"Orange\": [0-9]+, \"Purple\": [0-9]+, \"Green\": [0-9]+, \"Blue\": [0-9]+}, \"rivals\": {\"longestChase\": ([0-9.]+), \"offArena\": ([0-9]+)}}\n$")
   message(FATAL_ERROR "unexpected report: ${report_a}")
 endif()
+set(chase ${CMAKE_MATCH_2})
+set(off ${CMAKE_MATCH_3})
 if(NOT report_a MATCHES "\"totals\": {\"Orange\": [1-9][0-9]*, \"Purple\": [1-9][0-9]*, \"Green\": [1-9][0-9]*, \"Blue\": [1-9][0-9]*}")
   message(FATAL_ERROR "a hole did not score: ${report_a}")
+endif()
+if(chase GREATER 15)
+  message(FATAL_ERROR "a rival chased one block for ${chase} s: ${report_a}")
+endif()
+if(NOT off EQUAL 0)
+  message(FATAL_ERROR "${off} rivals ended the match off the arena: ${report_a}")
 endif()
 if(NOT report_a STREQUAL report_b)
   message(FATAL_ERROR "two runs with one seed differ:\n${report_a}${report_b}")
