@@ -219,7 +219,9 @@ def level(spec, template):
     objects = []
     keep_top = ["Main Camera", "Background", "CameraManager", "VCam Base Rest", "VCam Base Move",
                 "VCam Rest", "VCam Move"]
-    by_name = {o["name"]: o for o in template["objects"]}
+    by_name = {}
+    for o in template["objects"]:
+        by_name.setdefault(o["name"], o)  # the first: the scene's Background, not the joystick's
     objects.append({"id": "root", "name": scene})
     objects.append({"id": "arena", "name": "Arena"})
     for nm in keep_top:

@@ -112,8 +112,6 @@ void MenuManager::LevelLoaded(EventArgs*) {
     if (gamePanel && gamePanel->levelText) gamePanel->levelText->SetText(std::to_string(completed + 1));
     if (gamePanel && gamePanel->nextLevelText)
         gamePanel->nextLevelText->SetText(std::to_string(completed + 2));
-    // The new level names itself once it starts up (SetLevelName); until then, no name.
-    SetLevelName("");
 }
 
 void MenuManager::SetLevelName(const std::string& name) {
@@ -167,10 +165,14 @@ void MenuManager::LoadingFinish(EventArgs*) {
 
 void MenuManager::LevelFinish(EventArgs*) {
     SetTutorial(false);
+    SetLevelName(""); // the next level names itself when it starts up
     StartCoroutine(PostLevelRestart());
 }
 
-void MenuManager::LevelRestart(EventArgs*) { StartCoroutine(PostLevelRestart()); }
+void MenuManager::LevelRestart(EventArgs*) {
+    SetLevelName("");
+    StartCoroutine(PostLevelRestart());
+}
 
 engine::Coroutine MenuManager::PostLevelRestart() {
     co_await engine::WaitForSeconds(kPanelsRestoreDelay);

@@ -56,7 +56,7 @@ public:
     void Initialize();
 
     // Writes the level's name on the game panel's level pill, next to its number (empty: none).
-    // Each level load clears it; the level names itself when it starts up.
+    // The end of each level clears it; the next level names itself when it starts up.
     void SetLevelName(const std::string& name);
 
     // Refreshes the team sliders, totals and chart places from the level's holes, leader

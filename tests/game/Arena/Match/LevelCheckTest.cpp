@@ -6,7 +6,8 @@
 #include "engine/core/Find.hpp"
 #include "game/Arena/Match/SceneHolder.hpp"
 #include "game/Authoring/LevelCheck.hpp"
-#include "game/Managers/Events/EventRunner.hpp"
+#include "game/Managers/Menu/GamePanel.hpp"
+#include "game/Managers/Menu/MenuManager.hpp"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -50,13 +51,21 @@ TEST_P(ShippedLevelTest, CanBeDecided) {
     ASSERT_TRUE(scene.IsValid()) << path << ": no match state after the load";
     EXPECT_EQ(scene.path(), path);
     EXPECT_THAT(LevelCheck::Faults(scene), IsEmpty());
+    // Its name stands on the HUD's level pill, next to its number.
+    Frames(2);
+    const std::string name = SceneHolder::Instance()->levelName;
+    EXPECT_FALSE(name.empty()) << path << " has no name";
+    auto* panel = Hub()->MenuManager()->gamePanel.get();
+    ASSERT_TRUE(panel && panel->levelNameText && panel->levelText);
+    EXPECT_EQ(panel->levelNameText->text(), name);
+    EXPECT_EQ(panel->levelText->text(), std::to_string(GetParam() + 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(List, ShippedLevelTest,
                          ::testing::Range(0, static_cast<int>(ShippedScenes().size())));
 
-TEST_F(LevelCheckTest, TheListShipsLevelsOnly) {
-    EXPECT_GE(ShippedScenes().size(), 3u);
+TEST_F(LevelCheckTest, TheShippedListIsRead) {
+    EXPECT_GE(ShippedScenes().size(), 3u); // else the table above checks nothing
 }
 
 TEST_F(LevelCheckTest, EachFaultIsReportedWithTheScenesName) {
