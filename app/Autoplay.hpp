@@ -3,7 +3,8 @@
 //
 // The bot plays as a person would, through the input source only: it taps the game panel's
 // start button, drags the on-screen joystick to push the nearest block into the player's own
-// hole, and taps the win panel's next button or the fail panel's retry button when one is
+// hole (in a grinder level: the nearest rock into the grinder's pull, stepping onto an upgrade
+// station whenever the money covers its price), and taps the win panel's next button or the fail panel's retry button when one is
 // shown. It reads the scene to decide (where the blocks, the player and the holes are, which
 // buttons are showing) but calls nothing in the game.
 //
@@ -11,10 +12,16 @@
 //   {"level": L, "scene": "Arena1", "outcome": "Success"|"Fail", "clock": "mm:ss", "seconds": s,
 //    "totals": {"Orange": n, "Purple": n, "Green": n, "Blue": n},
 //    "rivals": {"longestChase": s, "offArena": n}}
-// where longestChase is the longest time any rival kept one block as its target and offArena
-// the number of rivals below the floor when the level was decided.
+// where scene is the level's scene name, longestChase the longest time any rival kept one block
+// as its target and offArena the number of rivals below the floor when the level was decided;
+// for a grinder level, after the totals: "money": m (the balance of currency 0 at the
+// outcome), "ground": g (the rocks the grinder took).
 // printed on stdout and, with a report file, appended to it. After `levels` decided levels
 // the app quits (exit code 0). A run with the same seed gives the same lines.
+//
+// A bot run that counts levels cannot hang: when no level starts within kStartLimit seconds
+// (of game time) of the run's start or of the last outcome, or a started level is not decided
+// within its clock plus kDecideMargin, the run stops with an error and failed() is true.
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -41,15 +48,27 @@ public:
     void FrameBegin() override;
 
     int decidedLevels() const { return m_decided; }
+    // True when the run was stopped because a level could not start or was not decided.
+    bool failed() const { return m_failed; }
+
+    static constexpr double kStartLimit = 60.0;   // seconds from the run's start or an outcome
+    static constexpr double kDecideMargin = 30.0; // seconds past the level's clock
 
 private:
     void Listen();
     void OnLevelStart();
     void OnOutcome(bool success);
     void WriteReport();
+    // Stops a counted bot run whose level does not start or is not decided in time.
+    void Watch();
+    void Fail(const std::string& why);
     // Taps the showing button bound to `handler` (under `under` when given); false if none.
     bool TapButton(const char* handler, const engine::GameObject* under);
     void Steer();
+    // Pushes a block (or rock) towards `goal`; false when there is none to push.
+    bool Push(const engine::Vector2& player, const engine::Vector2& goal, bool grinder);
+    // In a grinder level: heads for an affordable upgrade station; false when there is none.
+    bool Shop(const engine::Vector2& player);
     void Hold(engine::Vector2 offset);
     void Release();
     // Follows the rivals' targets for the report.
@@ -63,6 +82,8 @@ private:
     int m_level = 0;
     double m_startedAt = 0;
     int m_decided = 0;
+    double m_waitingSince = 0; // when the bot began to wait for a level to start
+    bool m_failed = false;
     struct Pending {
         bool due = false;
         bool success = false;
@@ -71,6 +92,9 @@ private:
         std::string scene;
         double longestChase = 0;
         int offArena = 0;
+        bool grinder = false;
+        int money = 0;
+        int ground = 0;
     } m_pending; // the outcome whose report line is written at the next frame
     int m_tapFrames = 0;        // a tap in progress: frames until the release
     engine::Vector2 m_tapAt{0};
@@ -88,6 +112,8 @@ private:
     };
     std::vector<Chase> m_chases;
     double m_longestChase = 0;
+    engine::Ref<engine::GameObject> m_station; // the upgrade station being walked to
+    double m_stationSince = 0;
     // A static int the bus callbacks are keyed to.
     int m_token = 0;
 };

@@ -5,7 +5,9 @@
 #include "game/Arena/Characters/Player/PlayerController.hpp"
 #include "game/Arena/Characters/Rivals/AiController.hpp"
 #include "game/Arena/Holes/BallDetector.hpp"
+#include "game/Arena/Characters/SpawnController.hpp"
 #include "game/Arena/Match/SceneHolder.hpp"
+#include "game/Grinder/FloorDestroyer.hpp"
 
 #include <algorithm>
 
@@ -57,14 +59,33 @@ std::vector<std::string> Faults(const engine::Scene& scene) {
         if (const BallDetector* h = hole.get(); InThisScene(h, scene)) holes.push_back(h->_colorType);
         else fault("an entry of HoleScales is not a hole of this level");
     }
-    if (holder.HoleScales.empty()) fault("no hole in HoleScales");
+    // A grinder decides its level; without one the holes do, and every team needs its own.
+    const bool grinder = holder.GrinderController.WasSet();
+    if (holder.HoleScales.empty() && !grinder) fault("no hole in HoleScales");
 
     std::vector<ColorType> teams;
-    if (movement) teams.push_back(movement->_colorType);
-    for (const AiController* rival : InScene<AiController>(scene)) teams.push_back(rival->_colorType);
+    std::vector<const engine::Component*> characters;
+    if (movement) {
+        if (!grinder) teams.push_back(movement->_colorType);
+        characters.push_back(movement);
+    }
+    for (const AiController* rival : InScene<AiController>(scene)) {
+        teams.push_back(rival->_colorType); // a rival always takes its blocks home
+        characters.push_back(rival);
+    }
     for (ColorType team : teams)
         if (std::find(holes.begin(), holes.end(), team) == holes.end())
             fault(std::string("the ") + engine::EnumName(team) + " team has no hole in HoleScales");
+
+    // A character pushed off the level comes back through the water floor, at its spawn place.
+    const auto waters = InScene<FloorDestroyer>(scene);
+    if (std::none_of(waters.begin(), waters.end(), [](const FloorDestroyer* w) { return !w->Splash; }))
+        fault("no water floor (a FloorDestroyer without Splash) to bring fallen characters back");
+    for (const engine::Component* c : characters) {
+        const auto* spawn = c->GetComponent<SpawnController>();
+        if (!spawn || !spawn->SpawnPos)
+            fault("the character \"" + c->gameObject()->name() + "\" has no spawn place (SpawnController.SpawnPos)");
+    }
     return faults;
 }
 

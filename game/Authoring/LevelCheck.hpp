@@ -4,8 +4,10 @@
 //
 // A level passes when its scene holds the match state (a SceneHolder), a player (the record's
 // playerController and CharacterMovement, both in the scene), a way to end (a clock of more than
-// zero seconds, or a grinder) and, for every team that has a character there (the player's and
-// each rival's colour), a hole of that colour among the record's HoleScales.
+// zero seconds, or a grinder), a hole of its colour among the record's HoleScales for every
+// rival and, unless a grinder decides the level, for the player, and a way back for whoever
+// falls off: a water floor (a FloorDestroyer without Splash) and a spawn place for every
+// character.
 
 #include "engine/core/Scene.hpp"
 

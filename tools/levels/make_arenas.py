@@ -308,7 +308,10 @@ def level(spec, template):
             ]})
     drop = drops["Orange"]
     objects.append({"id": "player", "name": "Player", "prefab": "prefabs/Arena/Player.json",
-                    "transform": {"position": [r(drop[0]), 0, r(drop[1])], "rotation": [0, 0, 0]}})
+                    "transform": {"position": [r(drop[0]), 0, r(drop[1])], "rotation": [0, 0, 0]},
+                    "overrides": [{"component": "SpawnController", "fields": {"SpawnPos": {"ref": "dropOrange"}}}]})
+    # Whoever falls off comes back at its spawn place; blocks that fall are gone.
+    objects.append({"id": "water", "name": "Water", "prefab": "prefabs/Grinder/Water.json"})
     objects.append({"id": "holder", "name": "SceneHolder", "components": [{"type": "SceneHolder", "fields": {
         "playerController": {"ref": "player"}, "CharacterMovement": {"ref": "player"},
         "HoleScales": [{"ref": "holeGreen"}, {"ref": "holePurple"}, {"ref": "holeBlue"}, {"ref": "holeOrange"}],

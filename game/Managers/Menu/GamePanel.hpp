@@ -27,7 +27,7 @@ public:
     engine::Ref<engine::Text> nextLevelText;
     engine::Ref<engine::Text> levelNameText; // the level's name, under its number
     std::vector<engine::Ref<CurrencyUI>> currencyPanels; // by currency id, made by Initialize
-    engine::Ref<Utility::FillPanel> progressBarFillImage;
+    engine::Ref<Utility::FillPanel> progressBarFillImage; // hidden at each level load
     engine::Ref<engine::Image> vibImage;
     engine::Ref<engine::Transform> currencyParent;
     bool restartCooldown = false;

@@ -5,7 +5,10 @@
 #include "GameTestSupport.hpp"
 #include "engine/core/Find.hpp"
 #include "game/Arena/Match/SceneHolder.hpp"
+#include "game/Arena/Characters/CharacterMovement.hpp"
+#include "game/Arena/Characters/SpawnController.hpp"
 #include "game/Authoring/LevelCheck.hpp"
+#include "game/Grinder/FloorDestroyer.hpp"
 #include "game/Managers/Menu/GamePanel.hpp"
 #include "game/Managers/Menu/MenuManager.hpp"
 
@@ -95,6 +98,19 @@ TEST_F(LevelCheckTest, EachFaultIsReportedWithTheScenesName) {
                             name + ": the Green team has no hole in HoleScales",
                             name + ": the Blue team has no hole in HoleScales"));
     holder->HoleScales = holes;
+    EXPECT_THAT(LevelCheck::Faults(scene), IsEmpty());
+
+    for (FloorDestroyer* water : engine::FindObjectsOfType<FloorDestroyer>()) water->Splash = true;
+    EXPECT_THAT(LevelCheck::Faults(scene),
+                ElementsAre(name + ": no water floor (a FloorDestroyer without Splash) to bring fallen characters back"));
+    for (FloorDestroyer* water : engine::FindObjectsOfType<FloorDestroyer>())
+        water->Splash = water->gameObject()->name() != "Water";
+    auto* spawn = holder->CharacterMovement->GetComponent<SpawnController>();
+    const auto place = spawn->SpawnPos;
+    spawn->SpawnPos = nullptr;
+    EXPECT_THAT(LevelCheck::Faults(scene),
+                ElementsAre(name + ": the character \"Player\" has no spawn place (SpawnController.SpawnPos)"));
+    spawn->SpawnPos = place;
     EXPECT_THAT(LevelCheck::Faults(scene), IsEmpty());
 
     // A scene with no match state at all, such as the empty placeholder levels once were.

@@ -252,7 +252,7 @@ TEST_F(RivalsTest, WithoutFloorTheRivalFallsAndWalksOnWhenFloorIsFoundAgain) {
     EXPECT_LT(RivalPos().x, -0.5f);
 }
 
-TEST_F(RivalsTest, ARivalThatFallsOffComesBackAtItsSpawnPlace) {
+TEST_F(RivalsTest, ARivalPushedOffTheFloorComesBackAtItsSpawnPlaceThroughTheWater) {
     StartLevel();
     const engine::Vector3 spawn = engine::Find("RivalsTest/Spawn")->transform()->position();
     rival->transform()->SetPosition({30.8f, 0, 0});
