@@ -155,10 +155,14 @@ constexpr float kSkin = 0.02f;     // kept between a swept character and the wal
 constexpr float kFloorLift = 0.1f; // the swept capsule's bottom stands this far above the floor
 constexpr int kSlides = 3;
 
+// The floor ray starts this far above the capsule's bottom, so that a character standing a
+// little low (sunk into the floor) still finds the floor it stands in.
+constexpr float kFloorRayLift = 0.5f;
+
 bool FloorBelow(const Vector3& bottom, const CharacterSweep& s) {
     RaycastHit hit;
-    const Vector3 from = bottom + Vector3(0, kFloorLift, 0);
-    if (!Cast(from, Vector3(0, -1, 0), s.floorProbe + kFloorLift, s.layerMask, QueryTriggerInteraction::Ignore,
+    const Vector3 from = bottom + Vector3(0, kFloorRayLift, 0);
+    if (!Cast(from, Vector3(0, -1, 0), s.floorProbe + kFloorRayLift, s.layerMask, QueryTriggerInteraction::Ignore,
               nullptr, &hit))
         return false;
     return !hit.rigidbody; // a block or a character is no floor to stand on

@@ -41,6 +41,12 @@ constexpr float kOffFloorDrop = 0.5f;
 // pit (1 below the floor) does not.
 constexpr float kFloorProbe = 3.f;
 constexpr int kMostCandidates = 8; // targetCandidates beyond this choose as 8 do
+// A walk that makes less than this share of its step is blocked (a wall straight ahead): the
+// rival follows the wall sideways for kDetourTime, trying the other side when that is blocked.
+constexpr float kBlockedShare = 0.3f;
+constexpr float kDetourTime = 1.5f;
+// Heading home for longer than this (the way blocked) counts as arriving there.
+constexpr float kHomeTimeLimit = 20.f;
 constexpr engine::RigidbodyConstraints kGrounded = engine::RigidbodyConstraints::FreezePositionY;
 } // namespace
 
@@ -154,6 +160,7 @@ void AiMovement::GetTarget() {
 }
 
 void AiMovement::GOTOBASE() {
+    m_targetSince = 0.f;
     movinghole = true;
     targetPosition = droppos ? droppos->gameObject() : nullptr;
     counter = 0;
@@ -205,6 +212,10 @@ void AiMovement::Update() {
         GetTarget();
         return;
     }
+    if (movinghole && (m_targetSince += dt) > kHomeTimeLimit) {
+        Arrived(); // the way home is blocked: the area is reset as if it had got there
+        return;
+    }
     engine::Vector3 d(0);
     if (target && target->activeInHierarchy()) {
         d = target->transform()->position() - self->position();
@@ -237,9 +248,29 @@ void AiMovement::Update() {
         self->SetRotation(glm::slerp(self->rotation(), look, std::clamp(dt * turnSmoothSpeed, 0.f, 1.f)));
         // Divided by the full 3D distance: a target above or below the rival slows it.
         const engine::Vector3 u = dist > 0.00001f ? d / dist : engine::Vector3(0);
-        self->SetPosition(Swept(engine::Vector3(u.x, 0.f, u.z) * movementSpeed * dt));
+        Walk(engine::Vector3(u.x, 0.f, u.z), dt);
     }
     if (AiController* avatar = aiController.get()) avatar->SetAnim(AnimationTypes::Run);
+}
+
+void AiMovement::Walk(const engine::Vector3& direction, float dt) {
+    engine::Transform* self = transform();
+    const float step = movementSpeed * dt;
+    const engine::Vector3 from = self->position();
+    if (m_detourLeft > 0.f) {
+        m_detourLeft -= dt;
+        const engine::Vector3 side = engine::Vector3(-direction.z, 0.f, direction.x) * m_detourSide;
+        const engine::Vector3 to = Swept((side * 0.8f + direction * 0.2f) * step);
+        if (glm::length(to - from) < kBlockedShare * step) {
+            m_detourSide = -m_detourSide; // that way is blocked too: the other side
+            m_detourLeft = kDetourTime;
+        }
+        self->SetPosition(to);
+        return;
+    }
+    const engine::Vector3 to = Swept(direction * step);
+    if (step > 0.f && glm::length(to - from) < kBlockedShare * step) m_detourLeft = kDetourTime;
+    self->SetPosition(to);
 }
 
 bool AiMovement::Held(const engine::GameObject& block) const {
@@ -268,7 +299,7 @@ void AiMovement::WaitAtHome() {
     const engine::Quaternion look = engine::QuatLookRotation(d);
     const float dt = engine::Time::deltaTime;
     self->SetRotation(glm::slerp(self->rotation(), look, std::clamp(dt * turnSmoothSpeed, 0.f, 1.f)));
-    self->SetPosition(Swept(d / dist * movementSpeed * dt));
+    Walk(d / dist, dt);
     if (AiController* avatar = aiController.get()) avatar->SetAnim(AnimationTypes::Run);
 }
 

@@ -13,7 +13,9 @@
 // is found again.
 //
 // Every move (walking, backing away) is swept against the level's static colliders: the rival
-// slides along walls and stops at the arena's edge instead of passing through them.
+// slides along walls and stops at the arena's edge instead of passing through them. A walk
+// blocked head-on follows the wall sideways for 1.5 s; a way home blocked for 20 s counts as
+// arriving there.
 //
 // Targets are the active blocks on the floor. A block held by the gathering area at its pull
 // point counts as arrived; a target that leaves the floor, or is not reached within 12 s, is
@@ -91,6 +93,12 @@ private:
     // Where the rival ends when moved by `delta`, swept against walls and the arena's edge.
     engine::Vector3 Swept(const engine::Vector3& delta) const;
 
-    float m_targetSince = 0.f; // seconds spent on the current block target
+    // Walks one frame's step in `direction` (unit, horizontal), swept; a walk blocked by a wall
+    // follows the wall sideways for a while.
+    void Walk(const engine::Vector3& direction, float dt);
+
+    float m_targetSince = 0.f; // seconds spent on the current block target, or on the way home
+    float m_detourLeft = 0.f;  // seconds still to follow a wall
+    float m_detourSide = 1.f;  // which way along it (+1 left, -1 right)
     std::vector<engine::GameObject*> m_candidates; // GetTarget's scratch
 };
