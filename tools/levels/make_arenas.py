@@ -38,7 +38,7 @@ LEVELS = [
         "palette": {"floor": "#DDF3E4", "wall": "#7BB394", "obstacle": "#A8D5BA",
                     "top": "#A1E3C0", "bottom": "#F6F9D4", "camera": "#BFE8CF"},
         "holeData": [7, 9, 11, 14, 17, 22], "clock": 120,
-        "rivals": {"speed": 1.8, "reach": 1.1, "choice": 1},
+        "rivals": {"speed": 1.5, "reach": 1.1, "choice": 1},
     },
     {
         "scene": "Arena5", "title": "The Divide",
@@ -55,7 +55,7 @@ LEVELS = [
         "palette": {"floor": "#F6EAD4", "wall": "#C08A5B", "obstacle": "#D9A877",
                     "top": "#FFD194", "bottom": "#FFF3E0", "camera": "#F3D9B1"},
         "holeData": [8, 10, 12, 15, 18, 24], "clock": 120,
-        "rivals": {"speed": 1.8, "reach": 1.15, "choice": 1},
+        "rivals": {"speed": 1.4, "reach": 1.1, "choice": 1},
     },
     {
         "scene": "Arena6", "title": "Crossing",
@@ -74,7 +74,7 @@ LEVELS = [
         "palette": {"floor": "#E3E9FB", "wall": "#6C7FD8", "obstacle": "#9AA8EA",
                     "top": "#A9C1FF", "bottom": "#F1E4FF", "camera": "#C9D3F7"},
         "holeData": [8, 10, 13, 16, 20, 25], "clock": 120,
-        "rivals": {"speed": 1.7, "reach": 1.2, "choice": 1},
+        "rivals": {"speed": 1.3, "reach": 1.1, "choice": 1},
     },
     {
         "scene": "Arena7", "title": "Open Yard",
@@ -93,7 +93,7 @@ LEVELS = [
         "palette": {"floor": "#FBE3EC", "wall": "#D46A8C", "obstacle": "#E89AB4",
                     "top": "#FF9A9E", "bottom": "#FAD0C4", "camera": "#F5C6D3"},
         "holeData": [9, 11, 14, 17, 21, 27], "clock": 140,
-        "rivals": {"speed": 1.9, "reach": 1.2, "choice": 2},
+        "rivals": {"speed": 1.4, "reach": 1.1, "choice": 1},
     },
 ]
 
@@ -212,9 +212,7 @@ def heading(frm, to):
 
 def level(spec, template):
     scene, title = spec["scene"], spec["title"]
-    n = scene.replace("Arena", "")
-    mats = {k: f"materials/Levels/{k.capitalize()}{n}.json" for k in ("floor", "wall", "obstacle")}
-    mats["background"] = f"materials/Levels/Background{n}.json"
+    mats = {k: f"materials/Levels/{scene}{k.capitalize()}.json" for k in ("floor", "wall", "obstacle", "background")}
     holes_data = f"data/Levels/{scene}Holes.json"
     objects = []
     keep_top = ["Main Camera", "Background", "CameraManager", "VCam Base Rest", "VCam Base Move",

@@ -3,7 +3,11 @@
 # 15 s or ended the match off the arena, and a second run with the same seed must report the
 # same line. In an arena every hole must have scored by the end (the rivals deliver too); in a
 # grinder level (its report carries the money) the bot must have ground rocks.
-#   cmake -DGAME=... -DSEED_TOOL=... -DDIR=... -DLEVEL=... -DSCENE=... -P BotMatch.cmake
+#   cmake -DGAME=... -DSEED_TOOL=... -DDIR=... -DLEVEL=... -DSCENE=... [-DRUN_LIMIT=seconds]
+#         -P BotMatch.cmake
+if(NOT RUN_LIMIT)
+  set(RUN_LIMIT 200)
+endif()
 file(REMOVE_RECURSE ${DIR})
 foreach(run a b)
   execute_process(COMMAND ${SEED_TOOL} ${DIR}/${run} ${LEVEL} RESULT_VARIABLE rc)
@@ -12,7 +16,7 @@ foreach(run a b)
   endif()
   execute_process(COMMAND ${GAME} --headless --autoplay --levels 1 --seed 11 --log-level error
                           --data-dir ${DIR}/${run} --report ${DIR}/${run}/report.jsonl
-                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET TIMEOUT 200)
+                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET TIMEOUT ${RUN_LIMIT})
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the autoplay run exited with ${rc}")
   endif()
