@@ -55,7 +55,7 @@ LEVELS = [
         "palette": {"floor": "#F6EAD4", "wall": "#C08A5B", "obstacle": "#D9A877",
                     "top": "#FFD194", "bottom": "#FFF3E0", "camera": "#F3D9B1"},
         "holeData": [8, 10, 12, 15, 18, 24], "clock": 120,
-        "rivals": {"speed": 1.4, "reach": 1.1, "choice": 1},
+        "rivals": {"speed": 1.5, "reach": 1.1, "choice": 1},
     },
     {
         "scene": "Arena6", "title": "Crossing",
@@ -74,7 +74,7 @@ LEVELS = [
         "palette": {"floor": "#E3E9FB", "wall": "#6C7FD8", "obstacle": "#9AA8EA",
                     "top": "#A9C1FF", "bottom": "#F1E4FF", "camera": "#C9D3F7"},
         "holeData": [8, 10, 13, 16, 20, 25], "clock": 120,
-        "rivals": {"speed": 1.3, "reach": 1.1, "choice": 1},
+        "rivals": {"speed": 1.5, "reach": 1.1, "choice": 1},
     },
     {
         "scene": "Arena7", "title": "Open Yard",
@@ -314,6 +314,9 @@ def level(spec, template):
         "playerController": {"ref": "player"}, "CharacterMovement": {"ref": "player"},
         "HoleScales": [{"ref": "holeGreen"}, {"ref": "holePurple"}, {"ref": "holeBlue"}, {"ref": "holeOrange"}],
         "startTime": spec["clock"], "levelName": title}}]})
+    # The background drifts through the arenas' palette, starting from the level's own colours.
+    objects.append({"id": "palette", "name": "ColorController", "components": [{"type": "ColorController", "fields": {
+        "colorPalette": "data/Visual/PaletteArena.json", "backgroundMat": mats["background"], "bgTransitionSpeed": 0.5}}]})
     for nm in ["SPManager", "JoystickCanvas", "Joystick", "Background", "Handle"]:
         matches = [o for o in template["objects"] if o["name"] == nm and (nm != "Background" or o.get("parent") == "joystick")]
         objects.append(json.loads(json.dumps(matches[0])))
