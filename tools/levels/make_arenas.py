@@ -38,14 +38,14 @@ LEVELS = [
         "palette": {"floor": "#DDF3E4", "wall": "#7BB394", "obstacle": "#A8D5BA",
                     "top": "#A1E3C0", "bottom": "#F6F9D4", "camera": "#BFE8CF"},
         "holeData": [7, 9, 11, 14, 17, 22], "clock": 120,
-        "rivals": {"speed": 1.5, "reach": 1.1, "choice": 1},
+        "rivals": {"speed": 1.3, "reach": 1.1, "choice": 1},
     },
     {
         "scene": "Arena5", "title": "The Divide",
         "floor": [(-15, -12, 15, 12)],
         "holes": {"Orange": (12, 9), "Purple": (-12, 9), "Green": (12, -9), "Blue": (-12, -9)},
-        # A wall across the middle with three gaps.
-        "obstacles": [(-11.0, 0, 8.0, 0.5, 1.0), (0, 0, 8.0, 0.5, 1.0), (11.0, 0, 8.0, 0.5, 1.0)],
+        # A wall across the middle with two wide gaps.
+        "obstacles": [(-11.0, 0, 8.0, 0.5, 1.0), (0, 0, 4.0, 0.5, 1.0), (11.0, 0, 8.0, 0.5, 1.0)],
         "groups": [("grid", "LightPurpleMid", (-7.5, 4.5), 4, 3), ("grid", "LightOrangeMid", (7.5, 4.5), 4, 3),
                    ("grid", "LightGreenMid", (7.5, -4.5), 4, 3), ("grid", "Blue", (-7.5, -4.5), 4, 3),
                    ("line", "White", (-5.5, 2.0), (5.5, 2.0), 9), ("line", "Yellow", (-5.5, -2.0), (5.5, -2.0), 9),
@@ -55,7 +55,7 @@ LEVELS = [
         "palette": {"floor": "#F6EAD4", "wall": "#C08A5B", "obstacle": "#D9A877",
                     "top": "#FFD194", "bottom": "#FFF3E0", "camera": "#F3D9B1"},
         "holeData": [8, 10, 12, 15, 18, 24], "clock": 120,
-        "rivals": {"speed": 1.5, "reach": 1.1, "choice": 1},
+        "rivals": {"speed": 1.4, "reach": 1.1, "choice": 2},
     },
     {
         "scene": "Arena6", "title": "Crossing",
@@ -74,7 +74,7 @@ LEVELS = [
         "palette": {"floor": "#E3E9FB", "wall": "#6C7FD8", "obstacle": "#9AA8EA",
                     "top": "#A9C1FF", "bottom": "#F1E4FF", "camera": "#C9D3F7"},
         "holeData": [8, 10, 13, 16, 20, 25], "clock": 120,
-        "rivals": {"speed": 1.5, "reach": 1.1, "choice": 1},
+        "rivals": {"speed": 1.3, "reach": 1.1, "choice": 1},
     },
     {
         "scene": "Arena7", "title": "Open Yard",
@@ -93,7 +93,7 @@ LEVELS = [
         "palette": {"floor": "#FBE3EC", "wall": "#D46A8C", "obstacle": "#E89AB4",
                     "top": "#FF9A9E", "bottom": "#FAD0C4", "camera": "#F5C6D3"},
         "holeData": [9, 11, 14, 17, 21, 27], "clock": 140,
-        "rivals": {"speed": 1.4, "reach": 1.1, "choice": 1},
+        "rivals": {"speed": 2.2, "reach": 1.1, "choice": 2},
     },
 ]
 
