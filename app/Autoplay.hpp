@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+class UpgradeController;
+
 namespace app {
 
 struct AutoplayOptions {
@@ -115,6 +117,9 @@ private:
     std::vector<Chase> m_chases;
     double m_longestChase = 0;
     engine::Ref<engine::GameObject> m_station; // the upgrade station being walked to
+    // The level's upgrade stations, looked up once per level (not in every frame).
+    std::vector<engine::Ref<engine::GameObject>> m_stations;
+    bool m_stationsFound = false;
     double m_stationSince = 0;
     std::vector<engine::GameObject*> m_blocks; // the blocks looked over (kept for its storage)
     // A static int the bus callbacks are keyed to.

@@ -51,14 +51,14 @@ constexpr engine::RigidbodyConstraints kGrounded = engine::RigidbodyConstraints:
 } // namespace
 
 void AiMovement::Reflect(engine::ClassBuilder<AiMovement>& c) {
-    c.Field("movementSpeed", &AiMovement::movementSpeed)
-        .Field("turnSmoothSpeed", &AiMovement::turnSmoothSpeed)
+    c.Field("movementSpeed", &AiMovement::movementSpeed).Min(0)
+        .Field("turnSmoothSpeed", &AiMovement::turnSmoothSpeed).Min(0)
         .Field("aiController", &AiMovement::aiController)
         .Field("droppos", &AiMovement::droppos)
         .Field("_floorDetector", &AiMovement::_floorDetector)
         .Field("SpawnFX", &AiMovement::SpawnFX)
         .Field("_counterArea", &AiMovement::_counterArea)
-        .Field("targetCandidates", &AiMovement::targetCandidates);
+        .Field("targetCandidates", &AiMovement::targetCandidates).Range(1, 8);
 }
 
 void AiMovement::OnEnable() {
@@ -74,7 +74,7 @@ void AiMovement::OnEnable() {
 void AiMovement::Start() {
     rb = GetComponent<engine::Rigidbody>();
     DetectFloor();
-    if (auto* bus = MainManager::Instance()->EventManager()) {
+    if (auto* bus = MainManager::FindBus()) {
         bus->Register(EventTypes::LevelStart, Callback(this, &AiMovement::StartMovement), true);
         bus->Register(EventTypes::UpgradeSpeed, Callback(this, &AiMovement::SpeedUp), true);
         bus->Register(EventTypes::LevelSuccess, Callback(this, &AiMovement::StopMovement), true);
@@ -125,14 +125,14 @@ bool AiMovement::Reachable(const engine::GameObject* block) const {
 }
 
 void AiMovement::GetTarget() {
-    SceneHolder* holder = SceneHolder::Instance();
+    SceneHolder* holder = SceneHolder::Find();
     if (!holder) return;
     std::vector<engine::GameObject*>& pool = m_candidates;
     pool.clear();
     // The block just reached or given up on is not chosen again while there are others.
     const engine::GameObject* previous = targetPosition.get();
     bool skippedPrevious = false;
-    for (const auto& entry : holder->Collectables) {
+    for (const auto& entry : holder->Collectables()) {
         engine::GameObject* g = entry.get();
         if (!Reachable(g)) continue;
         if (g == previous) skippedPrevious = true;

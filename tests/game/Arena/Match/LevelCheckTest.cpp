@@ -38,8 +38,8 @@ protected:
     engine::Scene Play(int level) {
         engine::PlayerPrefs::SetInt("Level", level);
         StartGame();
-        for (int i = 0; i < 20 && !SceneHolder::Instance(); ++i) Frames(1);
-        SceneHolder* holder = SceneHolder::Instance();
+        for (int i = 0; i < 20 && !SceneHolder::Find(); ++i) Frames(1);
+        SceneHolder* holder = SceneHolder::Find();
         return holder ? engine::SceneManager::GetSceneByName(holder->gameObject()->scene()->name)
                       : engine::Scene();
     }
@@ -56,7 +56,7 @@ TEST_P(ShippedLevelTest, CanBeDecided) {
     EXPECT_THAT(LevelCheck::Faults(scene), IsEmpty());
     // Its name stands on the HUD's level pill, next to its number.
     Frames(2);
-    const std::string name = SceneHolder::Instance()->levelName;
+    const std::string name = SceneHolder::Find()->levelName;
     EXPECT_FALSE(name.empty()) << path << " has no name";
     auto* panel = Hub()->MenuManager()->gamePanel.get();
     ASSERT_TRUE(panel && panel->levelNameText && panel->levelText);
@@ -74,7 +74,7 @@ TEST_F(LevelCheckTest, TheShippedListIsRead) {
 TEST_F(LevelCheckTest, EachFaultIsReportedWithTheScenesName) {
     const engine::Scene scene = Play(0);
     ASSERT_TRUE(scene.IsValid());
-    SceneHolder* holder = SceneHolder::Instance();
+    SceneHolder* holder = SceneHolder::Find();
     const std::string name = scene.name();
 
     const auto player = holder->playerController;

@@ -41,7 +41,7 @@ protected:
                         .IsValid());
         Kestrun::Managers::Game::MirvMonoBehaviour::Initialize();
         Frames(1);
-        holder = SceneHolder::Instance();
+        holder = SceneHolder::Find();
         ASSERT_NE(holder, nullptr);
         ASSERT_EQ(holder->gameObject(), engine::Find("RivalsTest/SceneHolder"));
         engine::GameObject* go = engine::Find("RivalsTest/RivalPurple");
@@ -83,7 +83,11 @@ protected:
     }
     void Aim(engine::GameObject* target, std::vector<engine::GameObject*> next) {
         rival->targetPosition = target;
-        holder->Collectables.assign(next.begin(), next.end());
+        const auto listed = holder->Collectables();
+        for (const auto& block : listed)
+            holder->RemoveCollectable(block.get());
+        for (engine::GameObject* block : next)
+            holder->AddCollectable(block);
     }
     engine::Vector3 RivalPos() const { return rival->transform()->position(); }
 
