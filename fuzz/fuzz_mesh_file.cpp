@@ -1,4 +1,4 @@
-// A mesh file (vertices and triangles, normals and bounds worked out on loading).
+// A mesh file (what a scene's MeshFilter names).
 #include "FuzzSupport.hpp"
 #include "engine/graphics/MeshFile.hpp"
 
