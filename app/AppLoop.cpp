@@ -10,11 +10,18 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 namespace app {
 
 namespace {
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+bool Stopped() { return g_stopSignal != 0; }
 
 // Esc pauses the game (time stops, the frame keeps drawing with a notice); Esc again resumes.
 class Pause {
@@ -45,10 +52,10 @@ void SaveShot(engine::RenderSystem& render, const std::string& path) {
 int RunHeadless(engine::Engine& engine, engine::RenderSystem& render, const LoopOptions& o) {
     for (int i = 0; o.frames == 0 || i < o.frames; ++i) {
         engine.Frame(1.0 / 60.0);
-        if (engine::Application::isQuitting) break;
+        if (engine::Application::isQuitting || Stopped()) break;
     }
     if (!o.screenshot.empty()) SaveShot(render, o.screenshot);
-    return 0;
+    return Stopped() ? 128 + g_stopSignal : 0;
 }
 
 int RunWindowed(engine::Engine& engine, engine::RenderSystem& render, const LoopOptions& o) {
@@ -73,7 +80,7 @@ int RunWindowed(engine::Engine& engine, engine::RenderSystem& render, const Loop
             }
             engine::FeedSdlEvent(source, e);
         }
-        if (quit || engine::Application::isQuitting) break;
+        if (quit || engine::Application::isQuitting || Stopped()) break;
 
         // Vsync follows the game's setting; without it, the target frame rate is kept here.
         if (render.window()) {
@@ -98,8 +105,22 @@ int RunWindowed(engine::Engine& engine, engine::RenderSystem& render, const Loop
 
 } // namespace
 
+void InstallStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int StopSignal() { return g_stopSignal; }
+
 int RunLoop(engine::Engine& engine, engine::RenderSystem& render, const LoopOptions& options) {
-    return options.headless ? RunHeadless(engine, render, options) : RunWindowed(engine, render, options);
+    const int code = options.headless ? RunHeadless(engine, render, options) : RunWindowed(engine, render, options);
+    if (Stopped())
+        engine::Log::Info(std::string("stopped by ") + (g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM") +
+                          "; shutting down");
+    return code;
 }
 
 } // namespace app

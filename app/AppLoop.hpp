@@ -16,8 +16,16 @@ struct LoopOptions {
     std::string screenshot; // saved from the last frame drawn, when set
 };
 
-// Runs frames until the frame count is reached, the game quits or the window closes.
-// Returns the process exit code.
+// Makes SIGINT and SIGTERM end the loop after the frame in progress, so that the app shuts
+// down as on a quit (scenes unloaded, store closed). Call before SDL_Init, with SDL's own
+// handlers turned off.
+void InstallStopSignals();
+// The signal that ended the loop, or 0.
+int StopSignal();
+
+// Runs frames until the frame count is reached, the game quits, the window closes or a stop
+// signal arrives. Returns the process exit code: 0, or after a stop signal 0 in a window and
+// 128 + the signal headless (130 for SIGINT, 143 for SIGTERM), as shells report it.
 int RunLoop(engine::Engine& engine, engine::RenderSystem& render, const LoopOptions& options);
 
 } // namespace app

@@ -5,7 +5,9 @@
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputSource.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
+#include "game/Managers/Prefs/StoredLevel.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -13,6 +15,10 @@
 #include "game/Arena/Holes/BallDetector.hpp"
 #include "game/Arena/Characters/CharacterMovement.hpp"
 #include "game/Arena/Match/SceneHolder.hpp"
+#include "game/Grinder/GrindPull.hpp"
+#include "game/Grinder/GrinderController.hpp"
+#include "game/Grinder/UpgradeController.hpp"
+#include "game/Managers/Currencies/CurrencyManager.hpp"
 #include "game/Managers/Events/EventManager.hpp"
 #include "game/Managers/Hub/MainManager.hpp"
 #include "game/Managers/Menu/PanelManager.hpp"
@@ -34,6 +40,8 @@ constexpr float kStickPixels = 150.f;  // how far the bot drags the stick
 constexpr float kBehind = 1.35f;       // where to stand behind a block, from its centre
 constexpr double kGiveUp = 6.0;        // seconds without progress before another block is tried
 constexpr double kSkipFor = 10.0;      // seconds a block given up on is left alone
+constexpr float kPullDepth = 3.f;      // the grinder's pull volume lies this far in front of it
+constexpr double kStationFor = 8.0;    // seconds the bot gives a walk to a station and a purchase
 
 Vector2 Flat(const Vector3& v) { return {v.x, v.z}; }
 Vector2 Unit(Vector2 v) {
@@ -74,13 +82,22 @@ void Autoplay::Listen() {
 }
 
 void Autoplay::OnLevelStart() {
-    m_level = engine::PlayerPrefs::GetInt("Level", 0);
+    m_level = Kestrun::Managers::StoredLevel::Get();
     m_startedAt = engine::Engine::Get().timeExact();
     m_playing = true;
     m_lastOutcome = 0;
     m_target = nullptr;
+    m_station = nullptr;
     m_skipped.clear();
 }
+
+namespace {
+int Money() {
+    MainManager* hub = engine::FindObjectOfType<MainManager>();
+    auto* currencies = hub ? hub->CurrencyManager() : nullptr;
+    return currencies && !currencies->currencies.empty() ? currencies->currencies[0].currencyAmount : 0;
+}
+} // namespace
 
 void Autoplay::OnOutcome(bool success) {
     if (!m_playing) return; // the level's first outcome only, as the menu does
@@ -88,10 +105,16 @@ void Autoplay::OnOutcome(bool success) {
     m_lastOutcome = success ? 1 : -1;
     m_pending.success = success;
     m_pending.seconds = engine::Engine::Get().timeExact() - m_startedAt;
+    m_waitingSince = engine::Engine::Get().timeExact();
     for (int& t : m_pending.totals) t = 0;
     if (SceneHolder* holder = SceneHolder::Instance())
         for (auto& hole : holder->HoleScales)
             if (hole) m_pending.totals[static_cast<int>(hole->_colorType)] += hole->totalCounter;
+    SceneHolder* holder = SceneHolder::Instance();
+    GrinderController* grinder = holder ? holder->GrinderController.get() : nullptr;
+    m_pending.grinder = grinder != nullptr;
+    m_pending.money = Money();
+    m_pending.ground = grinder ? grinder->counter() : 0;
     m_pending.due = true;
 }
 
@@ -102,12 +125,17 @@ void Autoplay::WriteReport() {
     std::string clock;
     if (auto* menu = engine::FindObjectOfType<Kestrun::Managers::MenuManager>())
         if (menu->counterText) clock = menu->counterText->text();
-    char line[512];
+    char money[96] = "";
+    if (m_pending.grinder)
+        std::snprintf(money, sizeof money, ", \"money\": %d, \"ground\": %d", m_pending.money,
+                      m_pending.ground);
+    char line[640];
     std::snprintf(line, sizeof line,
                   "{\"level\": %d, \"outcome\": \"%s\", \"clock\": \"%s\", \"seconds\": %.2f, "
-                  "\"totals\": {\"Orange\": %d, \"Purple\": %d, \"Green\": %d, \"Blue\": %d}}",
+                  "\"totals\": {\"Orange\": %d, \"Purple\": %d, \"Green\": %d, \"Blue\": %d}%s}",
                   m_level, m_pending.success ? "Success" : "Fail", clock.c_str(), m_pending.seconds,
-                  m_pending.totals[0], m_pending.totals[1], m_pending.totals[2], m_pending.totals[3]);
+                  m_pending.totals[0], m_pending.totals[1], m_pending.totals[2], m_pending.totals[3],
+                  money);
     std::cout << line << std::endl;
     if (m_report) {
         std::fprintf(m_report, "%s\n", line);
@@ -151,10 +179,37 @@ void Autoplay::Release() {
     m_pressed = false;
 }
 
+void Autoplay::Fail(const std::string& why) {
+    engine::Log::Error("autoplay: " + why);
+    m_failed = true;
+    engine::Application::Quit();
+}
+
+void Autoplay::Watch() {
+    if (m_failed || m_pending.due) return;
+    const double now = engine::Engine::Get().timeExact();
+    if (!m_playing) {
+        if (now - m_waitingSince > kStartLimit)
+            Fail("no level started within " + std::to_string(static_cast<int>(kStartLimit)) + " s" +
+                 (m_decided > 0 ? " of the last outcome" : " of the start") +
+                 " (the level cannot start; see the errors above)");
+        return;
+    }
+    // The level's clock as it was set, or the usual two minutes when the level has no match.
+    double clock = 120.0;
+    if (SceneHolder* holder = SceneHolder::Instance()) clock = holder->startTime;
+    if (now - m_startedAt > clock + kDecideMargin)
+        Fail("level " + std::to_string(m_level) + " was not decided within its clock (" +
+             std::to_string(static_cast<int>(clock)) + " s) plus " + std::to_string(static_cast<int>(kDecideMargin)) +
+             " s");
+}
+
 void Autoplay::FrameBegin() {
     if (m_pending.due) WriteReport();
     if (!m_listening) Listen();
     if (!m_options.autoplay) return;
+    if (m_options.levels > 0) Watch();
+    if (m_failed) return;
     if (m_tapFrames > 0) {
         if (--m_tapFrames == 0) {
             engine::Input::source().PointerUp(m_tapAt);
@@ -183,30 +238,82 @@ void Autoplay::Steer() {
     SceneHolder* holder = SceneHolder::Instance();
     CharacterMovement* me = holder ? holder->CharacterMovement.get() : nullptr;
     if (!me) return Release();
+    const Vector2 player = Flat(me->transform()->position());
+    if (GrinderController* grinder = holder->GrinderController.get()) {
+        if (Shop(player)) return;
+        // Into the pull volume in front of the mouth: the pull does the rest.
+        const Vector3 mouth = grinder->transform()->position() + grinder->transform()->forward() * kPullDepth;
+        if (!Push(player, Flat(mouth), true)) Release();
+        return;
+    }
     BallDetector* home = nullptr;
     for (auto& hole : holder->HoleScales)
         if (hole && hole->_colorType == me->_colorType) home = hole.get();
-    if (!home) return Release();
+    if (!home || !Push(player, Flat(home->transform()->position()), false)) Release();
+}
 
+bool Autoplay::Shop(const Vector2& player) {
     const double now = engine::Engine::Get().timeExact();
-    const Vector2 player = Flat(me->transform()->position());
-    const Vector2 hole = Flat(home->transform()->position());
+    UpgradeController* station = m_station ? m_station->GetComponent<UpgradeController>() : nullptr;
+    if (station && (now - m_stationSince > kStationFor || station->max() || station->Price() > Money()))
+        station = nullptr; // bought (or given up): back to the rocks
+    if (!station) {
+        m_station = nullptr;
+        // Size first (a bigger character pushes more at once), then income, then speed.
+        int best = 99;
+        for (UpgradeController* s : engine::FindObjectsOfType<UpgradeController>()) {
+            if (s->max() || s->upgradeCount() >= 10 || s->Price() > Money() || !s->upgradeScriptable) continue;
+            const int rank = static_cast<int>(s->upgradeScriptable->Type) == 0   ? 0
+                             : static_cast<int>(s->upgradeScriptable->Type) == 2 ? 1
+                                                                                 : 2;
+            if (rank < best) best = rank, station = s;
+        }
+        if (!station) return false;
+        m_station = station->gameObject();
+        m_stationSince = now;
+        m_target = nullptr;
+    }
+    const Vector2 to = Flat(station->transform()->position()) - player;
+    if (glm::length(to) < 0.8f) {
+        Release(); // on the pad: stand still while it sells
+        return true;
+    }
+    const Vector2 dir = Unit(to);
+    float h = -dir.x, v = -dir.y;
+    if (std::fabs(h) < 0.02f) h = h < 0 ? -0.02f : 0.02f;
+    if (std::fabs(v) < 0.02f) v = v < 0 ? -0.02f : 0.02f;
+    Hold(Vector2(h, v) * kStickPixels * std::min(1.f, 0.3f + glm::length(to)));
+    return true;
+}
+
+bool Autoplay::Push(const Vector2& player, const Vector2& hole, bool grinder) {
+    SceneHolder* holder = SceneHolder::Instance();
+    const GrindPull* pull = grinder ? GrindPull::Instance() : nullptr;
+    const double now = engine::Engine::Get().timeExact();
     std::erase_if(m_skipped, [&](const auto& s) { return !s.first || s.second <= now; });
     auto skipped = [&](const engine::GameObject* g) {
         for (const auto& s : m_skipped)
             if (s.first.get() == g) return true;
         return false;
     };
+    // A rock the grinder's pull already holds needs no push.
+    auto caught = [&](const engine::GameObject* g) {
+        if (!pull) return false;
+        for (const auto& body : pull->caughtRigidbodies())
+            if (body && body->gameObject() == g) return true;
+        return false;
+    };
 
     // The block to push: near the player and not too far from home; on the floor, not
-    // already dropping into a hole.
+    // already dropping into a hole or drawn into the grinder.
     engine::GameObject* block = m_target.get();
-    if (block && (!block->activeInHierarchy() || block->transform()->position().y < -0.1f)) block = nullptr;
+    if (block && (!block->activeInHierarchy() || block->transform()->position().y < -0.1f || caught(block)))
+        block = nullptr;
     if (!block) {
         float best = 1e30f;
         for (engine::GameObject* g : engine::FindGameObjectsWithTag("Rock")) {
             const Vector3 p = g->transform()->position();
-            if (p.y < -0.1f || skipped(g)) continue;
+            if (p.y < -0.1f || skipped(g) || caught(g)) continue;
             bool atAHole = false;
             for (auto& h : holder->HoleScales)
                 atAHole = atAHole || (h && glm::length(Flat(p) - Flat(h->transform()->position())) < 1.4f);
@@ -218,7 +325,7 @@ void Autoplay::Steer() {
         m_targetSince = now;
         m_bestDistance = block ? glm::length(Flat(block->transform()->position()) - hole) : 0.f;
     }
-    if (!block) return Release();
+    if (!block) return false;
 
     const Vector2 b = Flat(block->transform()->position());
     const float left = glm::length(b - hole);
@@ -228,15 +335,17 @@ void Autoplay::Steer() {
     } else if (now - m_targetSince > kGiveUp) {
         m_skipped.push_back({block, now + kSkipFor});
         m_target = nullptr;
-        return;
+        return true;
     }
 
     const Vector2 toHole = Unit(hole - b);
-    const Vector2 behind = b - toHole * kBehind;
+    // Larger rocks: stand farther back (the arena's blocks are 0.5 across).
+    const float behindBy = kBehind + 0.5f * std::max(0.f, block->transform()->localScale().x - 0.5f);
+    const Vector2 behind = b - toHole * behindBy;
     const Vector2 toBlock = b - player;
     Vector2 goal;
     if (glm::length(behind - player) < 0.5f ||
-        (glm::dot(Unit(toBlock), toHole) > 0.9f && glm::length(toBlock) < kBehind + 0.6f)) {
+        (glm::dot(Unit(toBlock), toHole) > 0.9f && glm::length(toBlock) < behindBy + 0.6f)) {
         goal = b + toHole * 0.6f; // lined up: push through towards the hole
     } else if (SegmentDistance(b, player, behind) < 1.1f) {
         // The way behind the block passes it: go round on the side the player is on.
@@ -253,6 +362,7 @@ void Autoplay::Steer() {
     if (std::fabs(h) < 0.02f) h = h < 0 ? -0.02f : 0.02f;
     if (std::fabs(v) < 0.02f) v = v < 0 ? -0.02f : 0.02f;
     Hold(Vector2(h, v) * kStickPixels);
+    return true;
 }
 
 } // namespace app

@@ -7,6 +7,7 @@
 
 #include "engine/audio/Audio.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/graphics/Gizmos.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
@@ -17,6 +18,7 @@
 #include "engine/core/Project.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "game/Arena/Characters/Player/PlayerController.hpp"
+#include "game/Managers/Scene/LevelManager.hpp"
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
@@ -24,7 +26,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -44,27 +48,111 @@ struct Args {
     bool showFps = false;
     bool autoplay = false;
     bool devKeys = false;
+    bool debugDraw = false;
     int levels = 0;
     std::string report;
 };
 
-// Prints every key of the store as one JSON object (numbers as numbers, texts as strings).
+// The data asset that lists the game's levels (the level loader scene uses the same one).
+constexpr const char* kLevelManagerAsset = "data/LevelManager.json";
+
+// The length of the valid UTF-8 sequence at s[i], or 0 when the bytes there are not one
+// (overlong forms, surrogates and code points above U+10FFFF are not).
+size_t Utf8SequenceAt(const std::string& s, size_t i) {
+    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    if (c < 0x80) return 1;
+    size_t n = 0;
+    unsigned cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) n = 2, cp = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF) n = 3, cp = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4) n = 4, cp = c & 0x07;
+    else return 0;
+    if (i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b(i + k) & 0x3F);
+    }
+    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+// `s` as valid UTF-8: each byte that is not part of a valid sequence becomes the text \xHH.
+std::string EscapeInvalidUtf8(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        if (const size_t n = Utf8SequenceAt(s, i)) {
+            out.append(s, i, n);
+            i += n;
+        } else {
+            char buf[5];
+            std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned char>(s[i]));
+            out += buf;
+            ++i;
+        }
+    }
+    return out;
+}
+
+// Prints every key of the store as one JSON object (numbers as numbers, texts as strings; a
+// byte of a key or text that is not valid UTF-8 is shown as the text \xHH). Only reads: the
+// store is opened read-only and nothing is created, moved or written.
 int DumpPrefs(const std::string& dataDir) {
-    auto store = engine::OpenSqlitePrefs(engine::PrefsPathIn(dataDir));
+    std::string error;
+    auto store = engine::OpenSqlitePrefsReadOnly((std::filesystem::path(dataDir) / "prefs.sqlite3").string(), error);
     if (!store) {
-        std::fprintf(stderr, "blockyard: error: the store in %s cannot be opened\n", dataDir.c_str());
+        std::fprintf(stderr, "blockyard: error: --dump-prefs: %s\n", error.c_str());
         return 1;
     }
     nlohmann::json out = nlohmann::json::object();
     for (const auto& e : store->All()) {
+        const std::string key = EscapeInvalidUtf8(e.key);
         switch (e.kind) {
-        case engine::PrefsStore::Kind::Int: out[e.key] = e.i; break;
-        case engine::PrefsStore::Kind::Float: out[e.key] = e.f; break;
-        case engine::PrefsStore::Kind::String: out[e.key] = e.s; break;
+        case engine::PrefsStore::Kind::Int: out[key] = e.i; break;
+        case engine::PrefsStore::Kind::Float: out[key] = e.f; break;
+        case engine::PrefsStore::Kind::String: out[key] = EscapeInvalidUtf8(e.s); break;
         }
     }
     std::cout << out.dump() << "\n";
     return 0;
+}
+
+// The store of the data folder. A folder that cannot be written (read-only media, wrong
+// owner) still plays from the progress stored there: the file is read and its keys are kept
+// in memory, and the player is told once that progress will not be saved.
+std::unique_ptr<engine::PrefsStore> OpenStore(const std::string& dataDir) {
+    const std::string path = (std::filesystem::path(dataDir) / "prefs.sqlite3").string();
+    if (auto store = engine::OpenSqlitePrefs(path)) return store;
+    auto memory = engine::MakeMemoryPrefs();
+    std::string error;
+    if (auto stored = engine::OpenSqlitePrefsReadOnly(path, error)) {
+        for (const auto& e : stored->All()) memory->Set(e);
+        engine::Log::Warning("The store " + path + " cannot be written: playing from the progress stored there; "
+                             "progress will not be saved");
+    } else {
+        engine::Log::Warning("No store can be opened in " + dataDir + " (" + error + "); progress will not be saved");
+    }
+    return memory;
+}
+
+// The scene file a scene name or path names (as the scene manager resolves it), or "".
+std::string ScenePathOf(engine::Engine& engine, const std::string& scene) {
+    const int index = engine.project().BuildIndexOf(scene);
+    if (index >= 0) return engine.project().scenes[index].path;
+    const std::string asFile = "scenes/" + scene + ".json";
+    std::error_code ec;
+    if (std::filesystem::exists(engine.AssetPath(asFile), ec)) return asFile;
+    return scene.ends_with(".json") ? scene : "";
+}
+
+// True when `path` is one of the levels the level manager plays.
+bool IsLevel(engine::Engine& engine, const std::string& path) {
+    auto levels = engine.assets().Load<Kestrun::Managers::LevelManager>(kLevelManagerAsset);
+    if (!levels) return false;
+    for (const auto& s : levels->scenes)
+        if (s.ScenePath() == path) return true;
+    return false;
 }
 
 // With no display at all, a windowed run (for a screenshot, say) renders through SDL's
@@ -126,10 +214,13 @@ int main(int argc, char** argv) {
     cli.add_flag("--dump-prefs", a.dumpPrefs, "Print every stored key as one JSON object and exit");
     cli.add_option("--log-level", a.logLevel, "trace, debug, info, warning, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warning", "error", "off"}, CLI::ignore_case));
-    cli.add_option("--scene", a.scene, "Start from this scene instead of the project's first");
+    cli.add_option("--scene", a.scene,
+                   "Play this level inside the full game (the manager scene first, then this level, every time "
+                   "a level loads); a scene that is not a level is loaded alone instead of the project's first");
     cli.add_flag("--show-fps", a.showFps, "Show the frame rate in a corner");
     cli.add_flag("--autoplay", a.autoplay, "Let a bot steer the player");
     cli.add_flag("--dev-keys", a.devKeys, "Development keys: W wins the level, L loses it");
+    cli.add_flag("--debug-draw", a.debugDraw, "Show the debug overlay (outline points of the authoring aids)");
     cli.add_option("--levels", a.levels, "Quit after N decided levels, printing each outcome")->check(atLeastOne);
     cli.add_option("--report", a.report, "Append one JSON line per decided level to this file");
     try {
@@ -159,38 +250,56 @@ int main(int argc, char** argv) {
     }
 
     if (!a.report.empty()) {
-        const auto dir = std::filesystem::absolute(a.report).parent_path();
         std::error_code ec;
-        if (!std::filesystem::is_directory(dir, ec)) {
+        const auto dir = std::filesystem::absolute(a.report, ec).parent_path();
+        if (ec || !std::filesystem::is_directory(dir, ec)) {
             std::fprintf(stderr, "blockyard: error: --report: the folder %s does not exist\n", dir.string().c_str());
             return 2;
         }
+        if (std::filesystem::is_directory(a.report, ec)) {
+            std::fprintf(stderr, "blockyard: error: --report: %s is a folder, not a file\n", a.report.c_str());
+            return 2;
+        }
+        // Opened for appending here, as the run will: a file that cannot be written is a
+        // mistake on the command line, not something to find out after the first level.
+        std::FILE* f = std::fopen(a.report.c_str(), "a");
+        if (!f) {
+            std::fprintf(stderr, "blockyard: error: --report: %s cannot be written (%s)\n", a.report.c_str(),
+                         std::strerror(errno));
+            return 2;
+        }
+        std::fclose(f);
     }
 
     engine::LogLevel level = engine::LogLevel::Info;
     engine::ParseLogLevel(a.logLevel, level);
     engine::Log::SetLevel(level);
 
+    if (a.dumpPrefs) return DumpPrefs(a.dataDir.empty() ? engine::DataFolderPath() : a.dataDir);
     if (a.dataDir.empty()) a.dataDir = engine::DefaultDataFolder();
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(a.dataDir) / "logs", ec);
-    if (ec) {
-        std::fprintf(stderr, "blockyard: error: --data-dir: %s cannot be created (%s)\n", a.dataDir.c_str(),
-                     ec.message().c_str());
-        return 2;
+    if (!std::filesystem::is_directory(a.dataDir, ec)) {
+        std::filesystem::create_directories(a.dataDir, ec);
+        if (ec) {
+            std::fprintf(stderr, "blockyard: error: --data-dir: %s cannot be created (%s)\n", a.dataDir.c_str(),
+                         ec.message().c_str());
+            return 2;
+        }
     }
-    if (a.dumpPrefs) return DumpPrefs(a.dataDir);
-
+    // A folder that exists but cannot be written still plays; the log file is then left out.
+    std::filesystem::create_directories(std::filesystem::path(a.dataDir) / "logs", ec);
     auto fileSink = std::make_shared<engine::FileSink>((std::filesystem::path(a.dataDir) / "logs" / "blockyard.log").string());
     if (fileSink->ok()) engine::Log::AddSink(fileSink);
 
     if (a.seeded) engine::Random::InitState(a.seed);
-    engine::PlayerPrefs::SetStore(engine::OpenSqlitePrefs(engine::PrefsPathIn(a.dataDir)));
+    app::InstallStopSignals();
+    engine::PlayerPrefs::SetStore(OpenStore(a.dataDir));
     engine::PublisherSdk::SetDataFolder(a.dataDir);
     const bool offscreen = !a.headless && ChooseVideoDriver();
     engine::Audio::Init(a.headless || offscreen);
     if (!a.headless) {
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // ours end the loop after the frame
         SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     }
 
@@ -209,7 +318,16 @@ int main(int argc, char** argv) {
             engine::Log::Error("cannot start the renderer: " + err);
             code = 1;
         } else {
-            const std::string scene = a.scene.empty() ? engine.project().firstScene : a.scene;
+            std::string scene = a.scene.empty() ? engine.project().firstScene : a.scene;
+            if (!a.scene.empty()) {
+                // A level is played inside the full game: the start-up runs as always and the
+                // level manager loads this level.
+                const std::string path = ScenePathOf(engine, a.scene);
+                if (!path.empty() && IsLevel(engine, path)) {
+                    Kestrun::Managers::LevelManager::PlayOnly(path);
+                    scene = engine.project().firstScene;
+                }
+            }
             if (scene.empty()) {
                 engine::Log::Error(a.assets + "/project.json: no first scene to run");
                 code = 1;
@@ -218,6 +336,7 @@ int main(int argc, char** argv) {
                 code = 1;
             } else {
                 PlayerController::developmentKeysEverywhere = a.devKeys;
+                engine::Gizmos::enabled = a.debugDraw;
                 app::AutoplayOptions ao;
                 ao.autoplay = a.autoplay;
                 ao.levels = a.levels;
@@ -228,6 +347,7 @@ int main(int argc, char** argv) {
                 lo.frames = a.frames;
                 lo.screenshot = a.screenshot;
                 code = app::RunLoop(engine, render, lo);
+                if (engine.System<app::Autoplay>().failed() && code == 0) code = 1;
             }
         }
         engine.Quit();

@@ -2,13 +2,13 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/JsonFile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Registry.hpp"
 #include "engine/core/SceneLoader.hpp"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -40,18 +40,12 @@ std::string AssetCache::PathOf(const void* asset) const {
 const nlohmann::json* AssetCache::LoadJson(const std::string& path, std::string& error) {
     if (auto it = m_json.find(path); it != m_json.end()) return it->second.get();
     const std::string full = FullPath(path);
-    std::ifstream in(full);
-    if (!in) {
-        error = full + ": the file cannot be opened";
+    JsonResult read = ReadJsonFile(full);
+    if (!read) {
+        error = read.error().Text();
         return nullptr;
     }
-    auto doc = std::make_unique<nlohmann::json>();
-    try {
-        *doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = full + ": not valid JSON (" + e.what() + ")";
-        return nullptr;
-    }
+    auto doc = std::make_unique<nlohmann::json>(std::move(read).value());
     const nlohmann::json* raw = doc.get();
     m_json[path] = std::move(doc);
     return raw;

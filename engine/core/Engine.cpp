@@ -30,7 +30,8 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
     m_assets = std::make_unique<AssetCache>(*this);
     if (m_options.loadProject && !m_options.assetRoot.empty()) {
         const std::string path = AssetPath("project.json");
-        if (std::filesystem::exists(path)) {
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) {
             std::string err;
             if (!m_project->LoadFile(path, err)) Log::Error(err);
         }

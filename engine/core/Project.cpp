@@ -1,11 +1,11 @@
 #include "engine/core/Project.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/JsonFile.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 
 namespace engine {
 
@@ -49,18 +49,12 @@ int Project::BuildIndexOf(const std::string& s) const {
 }
 
 bool Project::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be opened";
+    JsonResult read = ReadJsonFile(path);
+    if (!read) {
+        error = read.error().Text();
         return false;
     }
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = path + ": not valid JSON: " + e.what();
-        return false;
-    }
+    const nlohmann::json j = std::move(read).value();
     auto fail = [&](const std::string& where, const std::string& what) {
         error = path + ": " + where + ": " + what;
         return false;
@@ -77,8 +71,10 @@ bool Project::LoadFile(const std::string& path, std::string& error) {
         if (!j["layers"].is_object()) return fail("layers", "expected {\"name\": number}");
         for (auto it = j["layers"].begin(); it != j["layers"].end(); ++it) {
             if (!it.value().is_number_integer()) return fail("layers." + it.key(), "expected a whole number");
-            int n = it.value().get<int>();
-            if (n < 0 || n > 31) return fail("layers." + it.key(), "layer numbers are 0 to 31");
+            // Compared as a double first: a huge number must not wrap into 0..31.
+            const double d = it.value().get<double>();
+            if (d < 0 || d > 31) return fail("layers." + it.key(), "layer numbers are 0 to 31");
+            const int n = it.value().get<int>();
             layerNames[n] = it.key();
         }
     }
@@ -96,8 +92,9 @@ bool Project::LoadFile(const std::string& path, std::string& error) {
         }
     }
     if (j.contains("fixedDeltaTime")) {
-        if (!j["fixedDeltaTime"].is_number() || j["fixedDeltaTime"].get<double>() <= 0)
-            return fail("fixedDeltaTime", "expected a positive number of seconds");
+        if (!j["fixedDeltaTime"].is_number() || j["fixedDeltaTime"].get<double>() <= 0 ||
+            j["fixedDeltaTime"].get<double>() > 1)
+            return fail("fixedDeltaTime", "expected a positive number of seconds, at most 1");
         fixedDeltaTime = j["fixedDeltaTime"].get<float>();
     }
     if (j.contains("scenes")) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Find.hpp"
+#include "engine/core/JsonFile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Assets.hpp"
 #include "engine/core/Transform.hpp"
@@ -10,7 +11,6 @@
 #include "engine/core/SceneManagerState.hpp"
 
 #include <filesystem>
-#include <fstream>
 
 namespace engine {
 
@@ -95,18 +95,12 @@ SceneData* SceneManagerState::LoadNow(const std::string& nameOrPath, LoadSceneMo
         return nullptr;
     }
     const std::string full = m_engine.AssetPath(path);
-    std::ifstream in(full);
-    if (!in) {
-        error = full + ": the scene file cannot be opened";
+    JsonResult read = ReadJsonFile(full);
+    if (!read) {
+        error = read.error().Text();
         return nullptr;
     }
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = full + ": not valid JSON (" + e.what() + ")";
-        return nullptr;
-    }
+    const nlohmann::json doc = std::move(read).value();
     std::vector<std::unique_ptr<GameObject>> roots;
     if (!SceneLoader::Build(doc, full, &m_engine.assets(), roots)) {
         error = full + ": the scene was not loaded";

@@ -2,10 +2,10 @@
 
 #include "engine/core/Assets.hpp"
 #include "engine/core/Codecs.hpp"
+#include "engine/core/JsonFile.hpp"
 
 #include <array>
 #include <filesystem>
-#include <fstream>
 
 namespace engine {
 
@@ -147,18 +147,12 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& doc, const st
 }
 
 std::shared_ptr<Material> Material::LoadFile(const std::string& fullPath, std::string& error) {
-    std::ifstream in(fullPath);
-    if (!in) {
-        error = fullPath + ": the material file cannot be opened";
+    JsonResult read = engine::ReadJsonFile(fullPath);
+    if (!read) {
+        error = read.error().Text();
         return nullptr;
     }
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = fullPath + ": not valid JSON (" + e.what() + ")";
-        return nullptr;
-    }
+    const nlohmann::json doc = std::move(read).value();
     auto m = FromJson(doc, fullPath, error);
     if (m) m->name = std::filesystem::path(fullPath).stem().string();
     return m;

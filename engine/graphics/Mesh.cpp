@@ -169,4 +169,59 @@ const MeshData& GetBuiltinMesh(BuiltinMesh mesh) {
     return meshes[i < meshes.size() ? i : 0];
 }
 
+Mesh::Mesh() {
+    static uint64_t next = 0;
+    m_id = ++next;
+}
+
+void Mesh::SetVertices(const std::vector<Vector3>& positions) {
+    m_data.vertices.clear();
+    m_data.vertices.reserve(positions.size());
+    for (const Vector3& p : positions) m_data.vertices.push_back({p, Vector3(0), Vector2(0)});
+    // Triangles that now point past the end go with them.
+    SetTriangles(std::vector<int>(m_data.indices.begin(), m_data.indices.end()));
+}
+
+void Mesh::SetTriangles(const std::vector<int>& triangles) {
+    m_data.indices.clear();
+    const int n = static_cast<int>(m_data.vertices.size());
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const int a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+        m_data.indices.insert(m_data.indices.end(), {static_cast<uint32_t>(a), static_cast<uint32_t>(b),
+                                                     static_cast<uint32_t>(c)});
+    }
+    ++m_version;
+}
+
+void Mesh::SetData(MeshData data) {
+    m_data = std::move(data);
+    ++m_version;
+}
+
+void Mesh::RecalculateNormals() {
+    for (auto& v : m_data.vertices) v.normal = Vector3(0);
+    for (size_t t = 0; t + 2 < m_data.indices.size(); t += 3) {
+        MeshVertex& a = m_data.vertices[m_data.indices[t]];
+        MeshVertex& b = m_data.vertices[m_data.indices[t + 1]];
+        MeshVertex& c = m_data.vertices[m_data.indices[t + 2]];
+        // Clockwise seen from the front in the left-handed world: this cross points out.
+        const Vector3 n = glm::cross(b.position - a.position, c.position - a.position);
+        a.normal += n;
+        b.normal += n;
+        c.normal += n;
+    }
+    for (auto& v : m_data.vertices) {
+        const float len = glm::length(v.normal);
+        v.normal = len > 1e-12f ? v.normal / len : Vector3(0, 0, -1);
+    }
+    ++m_version;
+}
+
+void Mesh::RecalculateBounds() {
+    if (m_data.vertices.empty()) m_data.bounds = {};
+    else FinishBounds(m_data);
+    ++m_version;
+}
+
 } // namespace engine

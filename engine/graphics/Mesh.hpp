@@ -36,4 +36,39 @@ struct MeshData {
 // The mesh data of a built-in mesh; generated on first use and kept for the process.
 const MeshData& GetBuiltinMesh(BuiltinMesh mesh);
 
+// A mesh made by code (a pane's shards, a triangulated outline), drawn by a MeshRenderer whose
+// object has a MeshFilter holding it. Triangles may wind either way: such meshes are drawn from
+// both sides. Every mesh has an id of its own for the process, so the renderer can keep what it
+// uploaded; each change bumps version().
+class Mesh {
+public:
+    Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    // Positions replace the vertex list (normals and uvs reset to zero).
+    void SetVertices(const std::vector<Vector3>& positions);
+    // Three indices per triangle into the vertex list; indices out of range are dropped with
+    // their triangle.
+    void SetTriangles(const std::vector<int>& triangles);
+    // Vertices, normals and triangles at once (flat-shaded shapes carry their own normals).
+    void SetData(MeshData data);
+    // Each vertex's normal: the normalised sum of the normals of the triangles using it.
+    void RecalculateNormals();
+    // The box around the vertices (empty at the origin when there are none).
+    void RecalculateBounds();
+
+    const MeshData& data() const { return m_data; }
+    const Bounds& bounds() const { return m_data.bounds; }
+    size_t vertexCount() const { return m_data.vertices.size(); }
+    size_t triangleCount() const { return m_data.indices.size() / 3; }
+    uint64_t id() const { return m_id; }
+    uint64_t version() const { return m_version; }
+
+private:
+    MeshData m_data;
+    uint64_t m_id;
+    uint64_t m_version = 1;
+};
+
 } // namespace engine

@@ -3,5 +3,6 @@
 
 namespace engine {
 BY_COMPONENT(MeshRenderer)
+BY_COMPONENT(MeshFilter)
 BY_COMPONENT(SkinnedMeshRenderer)
 } // namespace engine

@@ -1,9 +1,11 @@
 #pragma once
-// MeshRenderer: draws one of the built-in meshes with its materials.
+// MeshRenderer: draws one of the built-in meshes with its materials, or the mesh of a
+// MeshFilter on the same object.
 //
 //   {"type": "MeshRenderer", "fields": {"mesh": "Cube", "material": "materials/Block.json",
 //                                       "shadow": true}}
 
+#include "engine/graphics/MeshFilter.hpp"
 #include "engine/graphics/Renderer.hpp"
 
 namespace engine {
@@ -12,6 +14,11 @@ class MeshRenderer : public Renderer {
 public:
     BuiltinMesh meshType = BuiltinMesh::Cube;
     BuiltinMesh mesh() const override { return meshType; }
+    // The MeshFilter's mesh when the object has one that holds a mesh.
+    const Mesh* customMesh() const override {
+        const MeshFilter* f = GetComponent<MeshFilter>();
+        return f && f->mesh ? f->mesh.get() : nullptr;
+    }
 
     static void Reflect(ClassBuilder<MeshRenderer>& c) {
         c.Base<Renderer>();

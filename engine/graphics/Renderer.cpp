@@ -104,7 +104,8 @@ std::vector<Material*> Renderer::materials() {
 }
 
 Bounds Renderer::bounds() const {
-    return GetBuiltinMesh(mesh()).bounds.Transformed(transform()->localToWorldMatrix());
+    const Mesh* custom = customMesh();
+    return (custom ? custom->bounds() : GetBuiltinMesh(mesh()).bounds).Transformed(transform()->localToWorldMatrix());
 }
 
 } // namespace engine

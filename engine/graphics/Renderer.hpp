@@ -41,6 +41,8 @@ public:
 
     // The mesh this renderer draws.
     virtual BuiltinMesh mesh() const = 0;
+    // A mesh made by code drawn in place of mesh(); null for none.
+    virtual const Mesh* customMesh() const { return nullptr; }
     // The world-space box of the mesh.
     Bounds bounds() const;
 

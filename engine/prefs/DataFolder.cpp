@@ -42,7 +42,7 @@ void EnsureFolder(const fs::path& folder) {
 
 } // namespace
 
-std::string DefaultDataFolder() {
+std::string DataFolderPath() {
     fs::path base;
     // The XDG rules say a relative value is invalid and must be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
@@ -50,13 +50,18 @@ std::string DefaultDataFolder() {
     } else if (fs::path home = HomeFolder(); !home.empty()) {
         base = home / ".local" / "share";
     } else {
-        base = fs::current_path();
+        std::error_code ec;
+        base = fs::current_path(ec);
         Log::Warning("PlayerPrefs: no home folder is known; keeping data under '" + base.string() +
                      "'");
     }
-    fs::path folder = base / "blockyard";
+    return (base / "blockyard").string();
+}
+
+std::string DefaultDataFolder() {
+    const std::string folder = DataFolderPath();
     EnsureFolder(folder);
-    return folder.string();
+    return folder;
 }
 
 std::string PrefsPathIn(const std::string& folder) {

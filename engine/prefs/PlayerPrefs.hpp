@@ -35,6 +35,11 @@ public:
 // that this build never writes into it. A file that is only busy (locked by another running
 // copy of the game) is left alone and null is returned.
 std::unique_ptr<PrefsStore> OpenSqlitePrefs(const std::string& path);
+// Opens the store at `path` for reading only: the same checks as OpenSqlitePrefs, and nothing
+// is ever written, set aside or created (no -wal or -shm file appears beside it). Null with
+// `error` ("<path>: reason") when there is no file or it is not a store this build reads.
+// Every Set on it fails (logged).
+std::unique_ptr<PrefsStore> OpenSqlitePrefsReadOnly(const std::string& path, std::string& error);
 // A store that lives as long as the object; nothing reaches the disk.
 std::unique_ptr<PrefsStore> MakeMemoryPrefs();
 
@@ -42,6 +47,8 @@ std::unique_ptr<PrefsStore> MakeMemoryPrefs();
 // variable is unset, empty or relative. Created when missing (a failure is logged and the
 // path is returned anyway; opening the store there then reports it).
 std::string DefaultDataFolder();
+// The same folder, neither created nor checked.
+std::string DataFolderPath();
 // `folder`/prefs.sqlite3, creating `folder` when missing.
 std::string PrefsPathIn(const std::string& folder);
 
@@ -62,7 +69,7 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    // Kept for code written for the engine the game came from; writes are already durable.
+    // Does nothing: every write is already durable when it returns.
     static void Save() {}
 };
 

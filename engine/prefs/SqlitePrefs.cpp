@@ -12,6 +12,8 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -89,6 +91,8 @@ public:
     // Opens and checks the store at `path`, creating the schema in a new or empty file.
     // Nothing is written to an existing file before it has passed every check.
     static std::unique_ptr<SqlitePrefs> Open(const std::string& path, OpenError& error);
+    // Opens the store at `path` for reading: the same checks, and nothing written or created.
+    static std::unique_ptr<SqlitePrefs> OpenReadOnly(const std::string& path, OpenError& error);
 
     bool Get(const std::string& key, Entry& out) const override;
     bool Set(const Entry& entry) override;
@@ -99,7 +103,7 @@ public:
 private:
     SqlitePrefs(std::string path, Db db) : m_path(std::move(path)), m_db(std::move(db)) {}
 
-    bool Check(OpenError& error, bool fileExisted);
+    bool Check(OpenError& error, bool fileExisted, bool readOnly = false);
     bool Prepare(OpenError& error, bool fileExisted);
     // Runs statements whose rows are of no interest; returns the SQLite result code.
     int Exec(const char* sql);
@@ -161,7 +165,57 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& path, OpenErro
     return store;
 }
 
-bool SqlitePrefs::Check(OpenError& error, bool fileExisted) {
+// A URI naming `path` with every byte that is not plainly safe percent-encoded.
+std::string FileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            uri += buf;
+        }
+    }
+    return uri + query;
+}
+
+std::unique_ptr<SqlitePrefs> SqlitePrefs::OpenReadOnly(const std::string& path, OpenError& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = {Failure::Unavailable, std::filesystem::exists(path, ec) ? "it is not a file" : "there is no store file"};
+        return nullptr;
+    }
+    bool empty = true;
+    if (!HasSqliteHeader(path, empty) && !empty) {
+        error = {Failure::Broken, "file is not a database"};
+        return nullptr;
+    }
+    if (empty) {
+        error = {Failure::Unavailable, "the store file is empty"};
+        return nullptr;
+    }
+    // Even a read-only connection makes -wal and -shm files beside a WAL-mode store when none
+    // are there. With both present (the game is running, or was killed) they are read as
+    // they are; otherwise the file is opened as immutable, which touches nothing else.
+    const bool walAndShm = std::filesystem::exists(path + "-wal", ec) && std::filesystem::exists(path + "-shm", ec);
+    const std::string uri = FileUri(path, walAndShm ? "?mode=ro" : "?immutable=1");
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) {
+        error = {Classify(rc, true), raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)};
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    std::unique_ptr<SqlitePrefs> store(new SqlitePrefs(path, std::move(db)));
+    if (!store->Check(error, true, true) || !store->Prepare(error, true)) {
+        return nullptr;
+    }
+    return store;
+}
+
+bool SqlitePrefs::Check(OpenError& error, bool fileExisted, bool readOnly) {
     sqlite3* db = m_db.get();
     auto fail = [&](Failure failure, std::string reason) {
         error = {failure, std::move(reason)};
@@ -209,7 +263,9 @@ bool SqlitePrefs::Check(OpenError& error, bool fileExisted) {
         return failSql(rc);
     }
 
-    if (version == 0 && tables == 0) {
+    if (version == 0 && tables == 0 && readOnly) {
+        // An empty file reads as a store with no keys; the tables are never made here.
+    } else if (version == 0 && tables == 0) {
         // A new (or empty) file: make it a store. One transaction, so a crash here leaves an
         // empty file that the next start treats the same way.
         rc = Exec("BEGIN IMMEDIATE;"
@@ -258,6 +314,9 @@ bool SqlitePrefs::Check(OpenError& error, bool fileExisted) {
         }
     }
 
+    if (readOnly) {
+        return true;
+    }
     // Only now that the file is known to be ours may its header change.
     sqlite3_stmt* s = nullptr;
     rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode = WAL", -1, &s, nullptr);
@@ -400,6 +459,15 @@ std::vector<PrefsStore::Entry> SqlitePrefs::All() const {
 }
 
 } // namespace
+
+std::unique_ptr<PrefsStore> OpenSqlitePrefsReadOnly(const std::string& path, std::string& error) {
+    OpenError openError;
+    auto store = SqlitePrefs::OpenReadOnly(path, openError);
+    if (!store) {
+        error = path + ": " + openError.reason;
+    }
+    return store;
+}
 
 std::unique_ptr<PrefsStore> OpenSqlitePrefs(const std::string& path) {
     OpenError error;

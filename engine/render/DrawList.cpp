@@ -5,6 +5,7 @@
 #include "engine/core/Find.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/graphics/Camera.hpp"
+#include "engine/graphics/Gizmos.hpp"
 #include "engine/graphics/Renderer.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -26,6 +27,7 @@ void DrawList::Clear() {
     hasCamera = false;
     hasBackground = false;
     for (auto& b : opaque) b.clear();
+    custom.clear();
     transparent.clear();
     shadows.clear();
     particles.clear();
@@ -92,7 +94,8 @@ void DrawList::Build(const Camera* camera, float aspect) {
             c = Color::Lerp(c, {1, 1, 1, c.a}, pose.pulse * 0.6f);
         }
         d.color = ToVec(c);
-        const Bounds b = GetBuiltinMesh(r->mesh()).bounds.Transformed(d.model);
+        const Mesh* made = r->customMesh();
+        const Bounds b = (made ? made->bounds() : GetBuiltinMesh(r->mesh()).bounds).Transformed(d.model);
         if (r->shadow) {
             InstanceData s;
             const float radius = std::max(b.extents.x, b.extents.z) * 1.35f;
@@ -105,10 +108,20 @@ void DrawList::Build(const Camera* camera, float aspect) {
         }
         if (shader == ShaderKind::SeeThrough) {
             if (c.a <= 0.003f) continue;
-            transparent.push_back({r->mesh(), d, glm::length(b.center - cameraPosition)});
+            transparent.push_back({r->mesh(), d, glm::length(b.center - cameraPosition), made});
+        } else if (made) {
+            custom.push_back({made, d});
         } else {
             opaque[static_cast<size_t>(r->mesh())].push_back(d);
         }
+    }
+    // The debug overlay's spheres, unlit in their own colours (Gizmos is off unless asked for).
+    for (const GizmoSphere& g : Gizmos::Spheres()) {
+        InstanceData d;
+        d.model = glm::translate(Matrix4x4(1.f), g.center) * glm::scale(Matrix4x4(1.f), Vector3(g.radius * 2.f));
+        d.color = d.color2 = ToVec(g.color);
+        d.params.z = 0.f;
+        opaque[static_cast<size_t>(BuiltinMesh::Sphere)].push_back(d);
     }
     // Opaque batches near to far, so the depth test rejects hidden pixels before shading;
     // dissolving instances after the whole ones.
@@ -149,8 +162,11 @@ int DrawList::DrawCalls() const {
     }
     n += shadows.empty() ? 0 : 1;
     n += particles.empty() ? 0 : 1;
+    n += static_cast<int>(custom.size());
     for (size_t i = 0; i < transparent.size(); ++i)
-        if (i == 0 || transparent[i].mesh != transparent[i - 1].mesh) ++n;
+        if (i == 0 || transparent[i].custom || transparent[i - 1].custom ||
+            transparent[i].mesh != transparent[i - 1].mesh)
+            ++n;
     return n;
 }
 
@@ -162,7 +178,7 @@ size_t DrawList::WholeCount(BuiltinMesh mesh) const {
 }
 
 int DrawList::InstanceCount() const {
-    size_t n = transparent.size() + shadows.size() + particles.size();
+    size_t n = custom.size() + transparent.size() + shadows.size() + particles.size();
     for (const auto& b : opaque) n += b.size();
     return static_cast<int>(n);
 }

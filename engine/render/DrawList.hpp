@@ -5,6 +5,7 @@
 //
 // Opaque objects are grouped by mesh into one instanced batch each (the Standard, Block, Rock
 // and Unlit shaders share one GL program; per-instance colours and parameters tell them apart).
+// Objects with meshes made by code (MeshFilter) are drawn one call each, from both sides.
 // See-through objects are sorted far to near and drawn after, in runs of one mesh. Objects
 // flagged for a shadow get a soft round blob on the ground under them.
 
@@ -31,6 +32,13 @@ struct TransparentItem {
     BuiltinMesh mesh;
     InstanceData data;
     float distance; // from the camera, for sorting
+    const Mesh* custom = nullptr; // drawn in place of `mesh` when set
+};
+
+// One object drawn with a mesh made by code (valid for the frame the list was built in).
+struct CustomItem {
+    const Mesh* mesh;
+    InstanceData data;
 };
 
 struct DrawList {
@@ -44,7 +52,8 @@ struct DrawList {
     // By BuiltinMesh, near to far; in each batch whole objects come first, then the dissolving
     // ones (params.y > 0), drawn apart with a program that can cut pixels away.
     std::array<std::vector<InstanceData>, kBuiltinMeshCount> opaque;
-    std::vector<TransparentItem> transparent;                         // far to near
+    std::vector<CustomItem> custom;           // opaque objects with meshes made by code
+    std::vector<TransparentItem> transparent; // far to near
     std::vector<InstanceData> shadows;   // flat quads on the ground
     std::vector<InstanceData> particles; // camera-facing quads
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <map>
+#include <unordered_map>
 
 namespace engine {
 
@@ -63,6 +64,15 @@ struct GpuMesh {
     GLsizei indexCount = 0;
 };
 
+struct CustomGpuMesh {
+    GpuMesh gpu;
+    uint64_t version = 0;
+    uint64_t lastUsed = 0;
+};
+
+// Frames a mesh made by code stays uploaded after it was last drawn.
+constexpr uint64_t kCustomMeshFrames = 120;
+
 struct OverlayVertex {
     Vector2 pos;
     Vector2 uv;
@@ -83,6 +93,7 @@ struct GlRenderer::Impl {
     GlRendererOptions options;
     GLuint meshProgram = 0, dissolveProgram = 0, spriteProgram = 0, backgroundProgram = 0, overlayProgram = 0;
     GpuMesh meshes[kBuiltinMeshCount];
+    std::unordered_map<uint64_t, CustomGpuMesh> customMeshes; // by Mesh::id()
     GLuint instanceBuffer = 0;
     GLuint emptyVao = 0;
     GLuint overlayVao = 0, overlayVbo = 0;
@@ -108,11 +119,8 @@ struct GlRenderer::Impl {
         for (auto& [k, f] : fonts) TTF_CloseFont(f);
         if (ttfReady) TTF_Quit();
         for (auto& [h, t] : textures) glDeleteTextures(1, &t.id);
-        for (auto& m : meshes) {
-            glDeleteVertexArrays(1, &m.vao);
-            glDeleteBuffers(1, &m.vbo);
-            glDeleteBuffers(1, &m.ebo);
-        }
+        for (auto& m : meshes) DeleteMesh(m);
+        for (auto& [id, c] : customMeshes) DeleteMesh(c.gpu);
         glDeleteBuffers(1, &instanceBuffer);
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteVertexArrays(1, &overlayVao);
@@ -168,54 +176,89 @@ struct GlRenderer::Impl {
         return true;
     }
 
-    void UploadMeshes() {
-        glGenBuffers(1, &instanceBuffer);
-        for (int i = 0; i < kBuiltinMeshCount; ++i) {
-            const MeshData& d = GetBuiltinMesh(static_cast<BuiltinMesh>(i));
-            GpuMesh& m = meshes[i];
+    // Makes `m`'s vertex array over `d`, with the per-instance attributes from the shared
+    // instance buffer.
+    void Upload(GpuMesh& m, const MeshData& d) {
+        if (!m.vao) {
             glGenVertexArrays(1, &m.vao);
-            glBindVertexArray(m.vao);
             glGenBuffers(1, &m.vbo);
-            glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(MeshVertex)),
-                         d.vertices.data(), GL_STATIC_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
             glGenBuffers(1, &m.ebo);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
-                         d.indices.data(), GL_STATIC_DRAW);
-            m.indexCount = static_cast<GLsizei>(d.indices.size());
-            // Per-instance attributes from the shared instance buffer.
-            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-            for (int c = 0; c < 4; ++c) {
-                glEnableVertexAttribArray(3 + c);
-                glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                                      reinterpret_cast<void*>(offsetof(InstanceData, model) + sizeof(Vector4) * c));
-                glVertexAttribDivisor(3 + c, 1);
-            }
-            const size_t offs[3] = {offsetof(InstanceData, color), offsetof(InstanceData, color2),
-                                    offsetof(InstanceData, params)};
-            for (int a = 0; a < 3; ++a) {
-                glEnableVertexAttribArray(7 + a);
-                glVertexAttribPointer(7 + a, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                                      reinterpret_cast<void*>(offs[a]));
-                glVertexAttribDivisor(7 + a, 1);
-            }
+        }
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(MeshVertex)),
+                     d.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
+                     d.indices.data(), GL_STATIC_DRAW);
+        m.indexCount = static_cast<GLsizei>(d.indices.size());
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        for (int c = 0; c < 4; ++c) {
+            glEnableVertexAttribArray(3 + c);
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                  reinterpret_cast<void*>(offsetof(InstanceData, model) + sizeof(Vector4) * c));
+            glVertexAttribDivisor(3 + c, 1);
+        }
+        const size_t offs[3] = {offsetof(InstanceData, color), offsetof(InstanceData, color2),
+                                offsetof(InstanceData, params)};
+        for (int a = 0; a < 3; ++a) {
+            glEnableVertexAttribArray(7 + a);
+            glVertexAttribPointer(7 + a, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                  reinterpret_cast<void*>(offs[a]));
+            glVertexAttribDivisor(7 + a, 1);
         }
         glBindVertexArray(0);
     }
 
+    void UploadMeshes() {
+        glGenBuffers(1, &instanceBuffer);
+        for (int i = 0; i < kBuiltinMeshCount; ++i) Upload(meshes[i], GetBuiltinMesh(static_cast<BuiltinMesh>(i)));
+    }
+
+    // The uploaded copy of a mesh made by code, (re)uploaded when it is new or has changed.
+    const GpuMesh& Custom(const Mesh& mesh) {
+        CustomGpuMesh& c = customMeshes[mesh.id()];
+        if (c.version != mesh.version()) {
+            Upload(c.gpu, mesh.data());
+            c.version = mesh.version();
+        }
+        c.lastUsed = frame;
+        return c.gpu;
+    }
+
+    // Drops the uploads of meshes no frame has drawn for a while (their objects are gone).
+    void EvictCustomMeshes() {
+        for (auto it = customMeshes.begin(); it != customMeshes.end();) {
+            if (frame - it->second.lastUsed > kCustomMeshFrames) {
+                DeleteMesh(it->second.gpu);
+                it = customMeshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    static void DeleteMesh(GpuMesh& m) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+        m = {};
+    }
+
     void DrawInstanced(BuiltinMesh mesh, const InstanceData* data, size_t count) {
+        DrawInstanced(meshes[static_cast<int>(mesh)], data, count);
+    }
+    void DrawInstanced(const GpuMesh& m, const InstanceData* data, size_t count) {
         if (count == 0) return;
-        const GpuMesh& m = meshes[static_cast<int>(mesh)];
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         // Orphan the buffer each draw so the driver never waits on the previous use.
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(InstanceData)), data, GL_STREAM_DRAW);
@@ -400,6 +443,19 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
             }
         }
 
+        // Meshes made by code: one call each, from both sides (their winding is the maker's).
+        if (!list.custom.empty()) {
+            glUseProgram(g.meshProgram);
+            glDisable(GL_CULL_FACE);
+            glUniform1i(g.twoSidedLocation[0], 1);
+            for (const CustomItem& item : list.custom) {
+                g.DrawInstanced(g.Custom(*item.mesh), &item.data, 1);
+                ++calls;
+            }
+            glUniform1i(g.twoSidedLocation[0], 0);
+            glEnable(GL_CULL_FACE);
+        }
+
         // The background after the opaque pass: the depth test keeps it to uncovered pixels.
         if (list.hasBackground) {
             glDisable(GL_BLEND);
@@ -434,8 +490,19 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
             std::vector<InstanceData>& run = g.transparentRun;
             run.clear();
             for (size_t i = 0; i < list.transparent.size(); ++i) {
-                run.push_back(list.transparent[i].data);
-                if (i + 1 == list.transparent.size() || list.transparent[i + 1].mesh != list.transparent[i].mesh) {
+                const TransparentItem& item = list.transparent[i];
+                if (item.custom) {
+                    glDisable(GL_CULL_FACE);
+                    glUniform1i(g.twoSidedLocation[0], 1);
+                    g.DrawInstanced(g.Custom(*item.custom), &item.data, 1);
+                    glUniform1i(g.twoSidedLocation[0], 0);
+                    glEnable(GL_CULL_FACE);
+                    ++calls;
+                    continue;
+                }
+                run.push_back(item.data);
+                if (i + 1 == list.transparent.size() || list.transparent[i + 1].custom ||
+                    list.transparent[i + 1].mesh != item.mesh) {
                     g.DrawInstanced(list.transparent[i].mesh, run.data(), run.size());
                     ++calls;
                     run.clear();
@@ -501,6 +568,7 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     if (g.frame % 60 == 0) g.EvictText();
+    g.EvictCustomMeshes();
     m_stats.drawCalls = calls;
     m_stats.instances = list.InstanceCount();
     m_stats.uiElements = static_cast<int>(overlay.size());

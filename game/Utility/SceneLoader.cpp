@@ -1,7 +1,7 @@
 #include "game/Utility/SceneLoader.hpp"
 
 #include "engine/core/Log.hpp"
-#include "engine/prefs/PlayerPrefs.hpp"
+#include "game/Managers/Prefs/StoredLevel.hpp"
 #include "engine/core/SceneManager.hpp"
 
 namespace Kestrun::Utility {
@@ -14,11 +14,7 @@ void SceneLoader::Start() {
     }
     const int count = static_cast<int>(sceneNames.size());
     int index = 0;
-    if (engine::PlayerPrefs::HasKey("Level")) {
-        index = engine::PlayerPrefs::GetInt("Level") % count;
-        if (index < 0)
-            index += count;
-    }
+    index = Managers::StoredLevel::Get() % count;
     engine::SceneManager::LoadScene(sceneNames[index], engine::LoadSceneMode::Single);
 }
 

@@ -4,6 +4,7 @@
 #include "game/Arena/Match/AuthoringError.hpp"
 #include "game/Arena/Characters/CharacterMovement.hpp"
 #include "game/Arena/Characters/Player/PlayerController.hpp"
+#include "game/Grinder/GrinderController.hpp"
 #include "game/Managers/Events/EventManager.hpp"
 #include "game/Managers/Events/EventRunner.hpp"
 #include "game/Managers/Hub/MainManager.hpp"
@@ -19,6 +20,7 @@ using namespace Kestrun::Managers::Events;
 void SceneHolder::Reflect(engine::ClassBuilder<SceneHolder>& c) {
     c.Field("playerController", &SceneHolder::playerController)
         .Field("CharacterMovement", &SceneHolder::CharacterMovement)
+        .Field("GrinderController", &SceneHolder::GrinderController)
         .Field("WinRate", &SceneHolder::WinRate)
         .Field("Speed", &SceneHolder::Speed)
         .Field("HoleScales", &SceneHolder::HoleScales)
@@ -35,7 +37,7 @@ void SceneHolder::GameStarted() {
     if (m_started)
         return; // one match per level, even if the level start is heard twice
     m_started = true;
-    if (HoleScales.empty() || !HoleScales[0])
+    if ((HoleScales.empty() || !HoleScales[0]) && !GrinderController)
         AuthoringError(
             *this, "SceneHolder",
             "field \"HoleScales\" needs at least one hole; the clock runs but decides nothing");
@@ -60,8 +62,13 @@ void SceneHolder::UpdateCountdown() {
     currentTime -= 1.f;
     if (currentTime <= 0.f) {
         CancelInvoke("UpdateCountdown");
+        // Ranked at this tick: the last ranking is only as fresh as the last growth, and a
+        // match may have had none.
+        CheckSizes();
         if (!HoleScales.empty() && HoleScales[0])
             Decide(HoleScales[0]->_colorType == Winner(ColorType::Green));
+        else if (GrinderController)
+            Decide(false); // a grinder level without holes: the time ran out before the grinder won
     }
     UpdateTimerText();
 }

@@ -12,11 +12,13 @@
 //   - when the clock reaches 0: won if the leading hole plays for the player's colour;
 //   - earlier, when the leading hole has 500 blocks or more at a tick: won if it plays for the
 //     player's colour.
+// A grinder level without holes is won by its grinder and lost when the clock reaches 0 first.
 // The player's colour is playerController's _colorType; a level without a player controller
 // uses the fixed colours instead (Green at the clock's end, Orange at 500). An outcome raised by
 // anything else in the level (the grinder, the test keys) also counts as the level's one
 // outcome; the clock then keeps ticking to 0 and raises nothing. The early end looks only at
 // the head of HoleScales as last ranked: CheckSizes (after each character's growth) reorders it.
+// The clock's end ranks the holes again first, so its outcome follows the totals at that tick.
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Registry.hpp"

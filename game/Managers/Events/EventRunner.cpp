@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
+#include "game/Managers/Prefs/StoredLevel.hpp"
 #include "game/Managers/Events/BoolArgs.hpp"
 #include "game/Managers/Events/CurrencyArgs.hpp"
 #include "game/Managers/Events/IntArgs.hpp"
@@ -26,7 +27,7 @@ void Raise(EventTypes kind, EventArgs* args = nullptr) {
 } // namespace
 
 void EventRunner::LevelStart() {
-    IntArgs args(engine::PlayerPrefs::GetInt("Level", 0));
+    IntArgs args(StoredLevel::Get());
     Raise(EventTypes::LevelStart, &args);
 }
 void EventRunner::LevelFail() {

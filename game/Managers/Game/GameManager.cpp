@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
+#include "game/Managers/Prefs/StoredLevel.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "game/Extensions/ListExtension.hpp"
 #include "game/Managers/Events/EventRunner.hpp"
@@ -49,8 +50,7 @@ void GameManager::LoadLevel(EventArgs*) {
 }
 
 void GameManager::LevelSuccess(EventArgs*) {
-    engine::PlayerPrefs::SetInt("Level", engine::PlayerPrefs::GetInt("Level") + 1);
-    const int L = engine::PlayerPrefs::GetInt("Level");
+    const int L = StoredLevel::Increment();
 
     Scene::LevelList stored;
     std::string error;

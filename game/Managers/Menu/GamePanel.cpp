@@ -131,6 +131,9 @@ void GamePanel::LevelRestart(EventArgs*) {
 
 void GamePanel::LevelLoaded(EventArgs*) {
     restartCooldown = false;
+    // The progress bar belongs to levels that drive it: such a level shows it when it sets up,
+    // after this.
+    if (progressBarFillImage) progressBarFillImage->gameObject()->SetActive(false);
     auto* currencies = MainManager::Instance()->CurrencyManager();
     if (!currencies) return;
     for (size_t i = 0; i < currencies->currencies.size() && i < currencyPanels.size(); ++i)

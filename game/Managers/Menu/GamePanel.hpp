@@ -26,7 +26,7 @@ public:
     engine::Ref<engine::Text> levelText;
     engine::Ref<engine::Text> nextLevelText;
     std::vector<engine::Ref<CurrencyUI>> currencyPanels; // by currency id, made by Initialize
-    engine::Ref<Utility::FillPanel> progressBarFillImage;
+    engine::Ref<Utility::FillPanel> progressBarFillImage; // hidden at each level load
     engine::Ref<engine::Image> vibImage;
     engine::Ref<engine::Transform> currencyParent;
     bool restartCooldown = false;

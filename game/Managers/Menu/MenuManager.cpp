@@ -3,6 +3,7 @@
 #include "engine/core/Find.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
+#include "game/Managers/Prefs/StoredLevel.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/Arena/Holes/BallDetector.hpp"
@@ -108,7 +109,7 @@ void MenuManager::LevelLoaded(EventArgs*) {
     Utility::Delayer::Delay(kLeaderBoardRefreshDelay, [menu = engine::Ref<MenuManager>(this)] {
         if (menu) menu->UpdateLeaderBoard();
     });
-    const int completed = engine::PlayerPrefs::GetInt("Level", 0);
+    const long long completed = StoredLevel::Get(); // the labels below stay within range
     if (gamePanel && gamePanel->levelText) gamePanel->levelText->SetText(std::to_string(completed + 1));
     if (gamePanel && gamePanel->nextLevelText)
         gamePanel->nextLevelText->SetText(std::to_string(completed + 2));

@@ -91,6 +91,8 @@ engine::GameObject* PoolingManager::GetGameObjectById(PoolID poolId,
         }
         object = engine::Instantiate(prefab, position, rotation);
         object->transform()->SetParent(Parent(), true);
+        // A UI element takes its place from its layout when it wakes: put it back where asked.
+        object->transform()->SetPositionAndRotation(position, rotation);
         object->GetComponent<PoolElement>()->Initialize(it->goBackOnDisable, poolId);
     }
     object->SetActive(true);

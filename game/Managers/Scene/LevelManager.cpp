@@ -3,6 +3,7 @@
 #include "engine/core/Find.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
+#include "game/Managers/Prefs/StoredLevel.hpp"
 #include "engine/core/Instantiate.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "game/Managers/Events/LevelLoadedArgs.hpp"
@@ -19,6 +20,10 @@ namespace {
 int Wrap(int value, int n) {
     const int r = value % n;
     return r < 0 ? r + n : r;
+}
+std::string& PlayOnlyPath() {
+    static std::string path;
+    return path;
 }
 std::string Where(const LevelManager& m) {
     return m.assetPath.empty() ? std::string("LevelManager") : m.assetPath;
@@ -44,6 +49,14 @@ int LevelManager::CurrentLevelIndex() const {
     return Wrap(levelList.levels[Wrap(levelId, entries)], n);
 }
 
+void LevelManager::PlayOnly(std::string scenePath) {
+    PlayOnlyPath() = std::move(scenePath);
+}
+
+const std::string& LevelManager::PlayOnlyScene() {
+    return PlayOnlyPath();
+}
+
 std::string LevelManager::NameFromPath(const std::string& path) {
     const auto slash = path.rfind('/');
     std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -52,7 +65,7 @@ std::string LevelManager::NameFromPath(const std::string& path) {
 }
 
 void LevelManager::Initialize() {
-    levelId = engine::PlayerPrefs::HasKey("Level") ? engine::PlayerPrefs::GetInt("Level") : 0;
+    levelId = StoredLevel::Get();
     const int n = LevelCount();
     if (n == 0) {
         engine::Debug::LogError(Where(*this) + ": the level manager has no levels of kind \"" +
@@ -73,10 +86,12 @@ void LevelManager::Initialize() {
         } else if (stored.levels.empty()) {
             engine::Debug::LogWarning("The stored LevelList is empty; Create level List");
             CreateLevelList();
-        } else if (std::any_of(stored.levels.begin(), stored.levels.end(),
-                               [](int i) { return i < 0; })) {
-            engine::Debug::LogWarning(
-                "The stored LevelList holds a negative level index; Create level List");
+        } else if (auto bad = std::find_if(stored.levels.begin(), stored.levels.end(),
+                                           [n](int i) { return i < 0 || i >= n; });
+                   bad != stored.levels.end()) {
+            engine::Debug::LogWarning("The stored LevelList holds the level index " +
+                                      std::to_string(*bad) + ", outside 0.." + std::to_string(n - 1) +
+                                      "; Create level List");
             CreateLevelList();
         } else {
             levelList = std::move(stored);
@@ -108,7 +123,16 @@ void LevelManager::LoadLevel() {
         engine::Debug::LogError(Where(*this) + ": no active LevelLoader to load the level with");
         return;
     }
-    const int index = CurrentLevelIndex();
+    int index = CurrentLevelIndex();
+    if (const std::string& only = PlayOnlyPath(); !only.empty() && levelType == LevelTypes::Scene) {
+        const auto it = std::find_if(scenes.begin(), scenes.end(),
+                                     [&](const Utility::SceneReference& s) { return s.ScenePath() == only; });
+        if (it != scenes.end())
+            index = static_cast<int>(it - scenes.begin());
+        else
+            engine::Debug::LogError(Where(*this) + ": \"" + only +
+                                    "\" is not one of the levels (\"scenes\"); the stored order is played");
+    }
     if (index < 0) {
         engine::Debug::LogError(Where(*this) + ": the level manager has no levels of kind \"" +
                                 engine::EnumName(levelType) + "\"; no level is loaded");

@@ -50,6 +50,12 @@ public:
     // The level index the current "Level" and play order point to; -1 when there is none.
     int CurrentLevelIndex() const;
 
+    // Every scene level loaded in this run is the one at `scenePath` (a designer opening one
+    // level inside the full game); "" plays the stored order again. A path that is not one of
+    // `scenes` is reported at the load and the stored order is played.
+    static void PlayOnly(std::string scenePath);
+    static const std::string& PlayOnlyScene();
+
     static void Reflect(engine::ClassBuilder<LevelManager>& c) {
         c.Field("levelType", &LevelManager::levelType)
             .Field("levelPrefabs", &LevelManager::levelPrefabs)

@@ -1,7 +1,7 @@
 #include "game/Managers/Sdk/SDKManager.hpp"
 
 #include "engine/platform/PublisherSdk.hpp"
-#include "engine/prefs/PlayerPrefs.hpp"
+#include "game/Managers/Prefs/StoredLevel.hpp"
 #include "game/Managers/Events/Callback.hpp"
 #include "game/Managers/Hub/MainManager.hpp"
 
@@ -10,8 +10,8 @@
 namespace Kestrun::Managers {
 
 namespace {
-int64_t StoredLevel() {
-    return static_cast<int64_t>(engine::PlayerPrefs::GetInt("Level", 0));
+int64_t CompletedLevels() {
+    return static_cast<int64_t>(StoredLevel::Get());
 }
 } // namespace
 
@@ -29,13 +29,13 @@ void SDKManager::Initialize() {
 }
 
 void SDKManager::LogLevelStartEvent(Events::EventArgs*) {
-    engine::PublisherSdk::Get().LevelStarted(StoredLevel());
+    engine::PublisherSdk::Get().LevelStarted(CompletedLevels());
 }
 void SDKManager::LogLevelCompleteEvent(Events::EventArgs*) {
-    engine::PublisherSdk::Get().LevelCompleted(StoredLevel());
+    engine::PublisherSdk::Get().LevelCompleted(CompletedLevels());
 }
 void SDKManager::LogLevelFailEvent(Events::EventArgs*) {
-    engine::PublisherSdk::Get().LevelFailed(StoredLevel());
+    engine::PublisherSdk::Get().LevelFailed(CompletedLevels());
 }
 
 } // namespace Kestrun::Managers

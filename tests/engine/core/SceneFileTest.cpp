@@ -154,7 +154,7 @@ struct BrokenCase {
 
 TEST_F(SceneFileTest, BrokenFilesAreReportedWithFileObjectAndField) {
     const std::vector<BrokenCase> cases = {
-        {"not JSON", R"({"objects": [)", false, "Bad.json: not valid JSON"},
+        {"not JSON", R"({"objects": [)", false, "Bad.json:1:14: not valid JSON"},
         {"no object list", R"({"things": []})", false, "expected an object with an \"objects\" list"},
         {"unknown component", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})", true,
          "objects[0] \"X\": components[0]: unknown component type \"Nope\""},

@@ -1,6 +1,7 @@
 // Materials: loading from files (and the errors that name the file and place), and the
 // renderer's own instance made on first access.
 
+#include "HostileFiles.hpp"
 #include "TestSupport.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/graphics/Material.hpp"
@@ -54,6 +55,17 @@ TEST(MaterialFile, ErrorsNameTheFileAndThePlace) {
     std::string err;
     EXPECT_EQ(Material::LoadFile(dir.File("Missing.json"), err), nullptr);
     EXPECT_NE(err.find("Missing.json"), std::string::npos);
+}
+
+TEST(MaterialFile, HostileFilesAreErrorsNotCrashes) {
+    TempDir dir;
+    for (const auto& h : testing_support::HostileTable("{\"floats\": {\"_Dissolve\": ", "}}")) {
+        SCOPED_TRACE(h.name);
+        testing_support::PlaceHostile(dir, "H.json", h);
+        std::string err;
+        EXPECT_EQ(Material::LoadFile(dir.File("H.json"), err), nullptr);
+        EXPECT_NE(err.find(dir.File("H.json") + h.error), std::string::npos) << err;
+    }
 }
 
 TEST_F(MaterialTest, MaterialIsTheRenderersOwnCopyMadeOnFirstAccess) {

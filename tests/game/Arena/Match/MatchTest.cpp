@@ -98,6 +98,20 @@ INSTANTIATE_TEST_SUITE_P(
         ClockEndCase{ColorType::Purple, ColorType::Purple, "Success"},
         ClockEndCase{ColorType::Purple, ColorType::Blue, "Fail"}));
 
+TEST_F(MatchTest, TheClockEndRanksTheHolesAtThatTick) {
+    // The hole ranked last at the start plays for the player; it scores once and nobody grows,
+    // so nothing ranks the holes again before the clock's end.
+    const ColorType mine = holder->HoleScales.back()->_colorType;
+    ASSERT_NE(holder->HoleScales.front()->_colorType, mine);
+    Player(mine);
+    holder->GameStarted();
+    Seconds(0.5);
+    holder->HoleScales.back()->totalCounter = 1;
+    Seconds(120.0);
+    EXPECT_THAT(outcomes, ElementsAre("Success 00:01"));
+    EXPECT_EQ(holder->HoleScales.front()->_colorType, mine);
+}
+
 struct EarlyEndCase {
     std::optional<ColorType> player;
     ColorType leader;

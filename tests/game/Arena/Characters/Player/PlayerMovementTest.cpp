@@ -107,7 +107,7 @@ TEST_F(PlayerMovementTest, NoFloorBelowDropsTheCharacterForGood) {
     EXPECT_FALSE(m->fall);
     EXPECT_FALSE(m->rb->useGravity());
 
-    m->transform()->SetPosition(engine::Vector3(60, 0, 0)); // far outside the arena
+    m->transform()->SetPosition(engine::Vector3(200, 0, 0)); // far outside the arena and its water
     Seconds(0.21);
     EXPECT_TRUE(m->fall);
     EXPECT_TRUE(m->rb->useGravity());

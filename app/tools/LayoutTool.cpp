@@ -1,0 +1,232 @@
+// blockyard-layout: lays out a level from a painted PNG. Reads a level scene, a layout PNG and
+// a mapping file, and writes the scene with one object per matching pixel and mapping (the
+// layout generator's rule: pixel (x, y) counted from the bottom-left, alpha 0 skipped, exact
+// colour match, one object per matching mapping), grouped under the scene's layout object.
+// Objects an earlier run placed there are replaced, so painting again and rerunning is safe.
+//
+//   blockyard-layout --scene assets/scenes/GlassYard.json --png assets/scenes/GlassYard.png
+//                    --mapping assets/scenes/GlassYard.mapping.json [--out FILE] [--assets DIR]
+//
+// Every error is one line naming the file (and the pixel); the output is written only when
+// everything checked out, through a temporary file, so a failed run loses nothing.
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/JsonFile.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneLoader.hpp"
+#include "game/Authoring/LayoutImage.hpp"
+#include "game/Authoring/LevelGenerator.hpp"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace {
+
+// Ids of the objects this tool writes begin with this.
+constexpr const char* kIdPrefix = "layout:";
+
+struct Mapping {
+    ColorToPrefab rule;
+    std::string objPath;
+};
+
+struct Settings {
+    std::string generator = "Layout";
+    engine::Vector3 origin{0.f};
+    bool everyColorMaps = true;
+    std::vector<Mapping> mappings;
+};
+
+[[noreturn]] void Fail(const std::string& line) {
+    std::fprintf(stderr, "blockyard-layout: error: %s\n", line.c_str());
+    std::exit(1);
+}
+
+nlohmann::json ReadJson(const std::string& path) {
+    engine::JsonResult r = engine::ReadJsonFile(path);
+    if (!r)
+        Fail(r.error().Text());
+    return std::move(r).value();
+}
+
+Settings ReadMapping(const std::string& path, engine::AssetCache& assets) {
+    const nlohmann::json doc = ReadJson(path);
+    if (!doc.is_object())
+        Fail(path + ": expected an object with \"colormappings\"");
+    Settings s;
+    engine::ReadContext ctx;
+    ctx.assets = &assets;
+    if (doc.contains("generator")) {
+        if (!doc["generator"].is_string() || doc["generator"].get<std::string>().empty())
+            Fail(path + ": generator: expected the name of the layout object");
+        s.generator = doc["generator"].get<std::string>();
+    }
+    if (doc.contains("origin") && !engine::FieldCodec<engine::Vector3>::Read(s.origin, doc["origin"], ctx))
+        Fail(path + ": origin: " + ctx.error);
+    if (doc.contains("everyColorMaps") && !engine::FieldCodec<bool>::Read(s.everyColorMaps, doc["everyColorMaps"], ctx))
+        Fail(path + ": everyColorMaps: " + ctx.error);
+    const auto it = doc.find("colormappings");
+    if (it == doc.end() || !it->is_array() || it->empty())
+        Fail(path + ": colormappings: expected a list of {\"color\", \"prefab\", \"obj\"}");
+    for (size_t i = 0; i < it->size(); ++i) {
+        const nlohmann::json& m = (*it)[i];
+        const std::string where = path + ": colormappings[" + std::to_string(i) + "]";
+        if (!m.is_object())
+            Fail(where + ": expected {\"color\", \"prefab\", \"obj\"}");
+        Mapping out;
+        if (!m.contains("color") || !engine::FieldCodec<engine::Color>::Read(out.rule.color, m["color"], ctx))
+            Fail(where + ".color: " + (m.contains("color") ? ctx.error : "missing"));
+        if (!m.contains("prefab") || !m["prefab"].is_string())
+            Fail(where + ".prefab: expected a pool name");
+        if (!engine::FieldCodec<PoolID>::Read(out.rule.prefab, m["prefab"], ctx))
+            Fail(where + ".prefab: unknown pool name \"" + m["prefab"].get<std::string>() + "\"");
+        if (!m.contains("obj") || !m["obj"].is_string())
+            Fail(where + ".obj: expected a prefab path");
+        out.objPath = m["obj"].get<std::string>();
+        std::string err;
+        if (!assets.LoadPrefab(out.objPath, &err))
+            Fail(where + ".obj: " + err);
+        s.mappings.push_back(std::move(out));
+    }
+    return s;
+}
+
+void WriteAtomically(const std::string& path, const std::string& text) {
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        if (!(out << text) || !out.flush())
+            Fail(path + ": cannot be written");
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec)
+        Fail(path + ": cannot be written (" + ec.message() + ")");
+}
+
+std::string Stem(const std::string& prefabPath) { return std::filesystem::path(prefabPath).stem().string(); }
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Lays out a level scene from a painted PNG"};
+    std::string scenePath, pngPath, mappingPath, outPath, assetRoot = BLOCKYARD_ASSET_DIR;
+    cli.add_option("--scene", scenePath, "The level scene to lay out")->required();
+    cli.add_option("--png", pngPath, "The layout image, one pixel per cell")->required();
+    cli.add_option("--mapping", mappingPath, "The mapping file: colours to pools and prefabs")->required();
+    cli.add_option("--out", outPath, "Where to write the scene (default: over --scene)");
+    cli.add_option("--assets", assetRoot, "Asset root the prefab paths are relative to");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0)
+            return cli.exit(e);
+        std::fprintf(stderr, "blockyard-layout: error: %s (see --help)\n", e.what());
+        return 2;
+    }
+    if (outPath.empty())
+        outPath = scenePath;
+    engine::Log::SetLevel(engine::LogLevel::Off);
+
+    engine::EngineOptions eo;
+    eo.assetRoot = assetRoot;
+    engine::Engine eng(eo);
+
+    nlohmann::json scene = ReadJson(scenePath);
+    if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
+        Fail(scenePath + ": expected a scene document with \"objects\"");
+    const Settings settings = ReadMapping(mappingPath, eng.assets());
+    Authoring::LayoutImage image;
+    std::string err;
+    if (!Authoring::ReadLayoutPng(pngPath, image, err))
+        Fail(err);
+
+    std::vector<ColorToPrefab> rules;
+    for (const Mapping& m : settings.mappings)
+        rules.push_back(m.rule);
+    if (settings.everyColorMaps)
+        for (int y = image.height - 1; y >= 0; --y)
+            for (int x = 0; x < image.width; ++x) {
+                const engine::Color c = image.Pixel(x, y);
+                if (c.a == 0.f)
+                    continue;
+                bool mapped = false;
+                for (const auto& r : rules)
+                    mapped = mapped || r.color == c;
+                if (!mapped)
+                    Fail(pngPath + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") " +
+                         Authoring::HexOf(c) + " maps to nothing in " + mappingPath);
+            }
+
+    // Drop what an earlier run placed, find (or add) the layout object.
+    nlohmann::json objects = nlohmann::json::array();
+    std::string generatorId;
+    std::set<std::string> ids;
+    for (const auto& o : scene["objects"]) {
+        const std::string id = o.is_object() && o.contains("id") && o["id"].is_string() ? o["id"].get<std::string>() : "";
+        if (id.rfind(kIdPrefix, 0) == 0)
+            continue;
+        ids.insert(id);
+        if (o.is_object() && o.value("name", "") == settings.generator && !o.contains("parent") && generatorId.empty())
+            generatorId = id;
+        objects.push_back(o);
+    }
+    engine::Vector3 generatorAt(0.f);
+    if (generatorId.empty()) {
+        generatorId = "layout";
+        while (ids.count(generatorId))
+            generatorId += "_";
+        objects.push_back({{"id", generatorId}, {"name", settings.generator}});
+    } else {
+        for (const auto& o : objects)
+            if (o.value("id", "") == generatorId && o.contains("transform") && o["transform"].contains("position")) {
+                engine::ReadContext ctx;
+                engine::FieldCodec<engine::Vector3>::Read(generatorAt, o["transform"]["position"], ctx);
+            }
+    }
+
+    int n = 0;
+    for (const auto& p : LevelGenerator::Layout(image, rules)) {
+        const Mapping& m = settings.mappings[p.mapping];
+        // The generator's cell (x, y) at world (x, 0, y), moved by the mapping's origin, written
+        // relative to the layout object (which keeps the world place).
+        const engine::Vector3 world = engine::Vector3(static_cast<float>(p.x), 0.f, static_cast<float>(p.y)) + settings.origin;
+        const engine::Vector3 local = world - generatorAt;
+        std::ostringstream name;
+        name << Stem(m.objPath) << " (" << p.x << ", " << p.y << ")";
+        objects.push_back({{"id", std::string(kIdPrefix) + std::to_string(n++)},
+                           {"prefab", m.objPath},
+                           {"name", name.str()},
+                           {"parent", generatorId},
+                           {"transform", {{"position", {local.x, local.y, local.z}}}}});
+    }
+    scene["objects"] = std::move(objects);
+
+    // The result must load as a scene before it replaces anything.
+    std::vector<std::unique_ptr<engine::GameObject>> roots;
+    int errors = 0;
+    if (!engine::SceneLoader::Build(scene, outPath, &eng.assets(), roots, &errors) || errors > 0)
+        Fail(outPath + ": the laid-out scene does not load (" + std::to_string(errors) + " faults)");
+    roots.clear();
+
+    // One object a line, as the level files are kept.
+    std::string text = "{\n  \"objects\": [\n";
+    const auto& list = scene["objects"];
+    for (size_t i = 0; i < list.size(); ++i)
+        text += "    " + list[i].dump() + (i + 1 < list.size() ? ",\n" : "\n");
+    text += "  ]";
+    for (auto it = scene.begin(); it != scene.end(); ++it)
+        if (it.key() != "objects")
+            text += ",\n  \"" + it.key() + "\": " + it.value().dump();
+    text += "\n}\n";
+    WriteAtomically(outPath, text);
+    std::printf("%s: %d objects laid out from %s (%d x %d)\n", outPath.c_str(), n, pngPath.c_str(), image.width,
+                image.height);
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "game/Grinder/RockBreaker.hpp"
+
+BY_COMPONENT(RockBreaker)

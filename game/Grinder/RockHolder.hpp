@@ -1,0 +1,26 @@
+#pragma once
+// RockHolder: the rocks of a grinder level. RockList is level data, filled by the authoring
+// operation SetRocks from the direct children of RockParents and saved with the level.
+//
+// After the level has loaded (ordered initialisation) it tells the match record and the
+// grinder about the rocks: the grinder's `max` is their number, and the HUD's progress bar is
+// full at the win threshold (rocks x WinRate / 100, in whole rocks), not at all rocks.
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Registry.hpp"
+#include "game/Managers/Game/MirvMonoBehaviour.hpp"
+
+#include <vector>
+
+class RockHolder : public Kestrun::Managers::Game::MirvMonoBehaviour {
+public:
+    std::vector<engine::Ref<engine::GameObject>> RockParents;
+    std::vector<engine::Ref<engine::GameObject>> RockList;
+
+    // Authoring: RockList := the direct children of each RockParents entry, in array and child
+    // order (grandchildren are not rocks of their own).
+    void SetRocks();
+    void OnSceneLoadComplete() override;
+
+    static void Reflect(engine::ClassBuilder<RockHolder>& c);
+};
