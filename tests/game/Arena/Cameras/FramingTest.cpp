@@ -1,4 +1,4 @@
-// The four virtual cameras of each shipped arena, framed for a portrait screen: over a grid of
+// The four virtual cameras of each shipped level, framed for a portrait screen: over a grid of
 // places for the character, the floor fills the screen's rows, the character and its label stay
 // on screen and no wall stands between the camera and the character; the live rig shows the
 // same, and a blend between two shots keeps the character in view.
@@ -67,6 +67,13 @@ protected:
         }
         return {};
     }
+    // Something solid (a machine, a pillar) stands on the floor at `feet`.
+    static bool Occupied(const Vector3& feet) {
+        engine::RaycastHit hit;
+        return engine::Physics::Raycast(feet + Vector3(0, 6, 0), Vector3(0, -1, 0), hit, 5.8f, -1,
+                                        engine::QueryTriggerInteraction::Ignore) &&
+               !hit.collider->gameObject()->CompareTag("Unit") && !hit.collider->gameObject()->CompareTag("Rock");
+    }
     engine::Camera* m_probe = nullptr;
 };
 
@@ -91,6 +98,7 @@ TEST_P(ArenaFramingTest, EveryCameraFillsThePortraitScreenAndKeepsTheCharacterIn
                 for (float fz : {0.f, 0.2f, 0.4f, 0.6f, 0.8f, 1.f}) {
                     const Vector3 feet(lo.x + 0.8f + (hi.x - lo.x - 1.6f) * fx, framing->floorHeight,
                                        lo.y + 0.8f + (hi.y - lo.y - 1.6f) * fz);
+                    if (Occupied(feet)) continue; // the character cannot stand there
                     const auto shot = framing->Frame(feet, framing->authoredFollowOffset(),
                                                      framing->authoredLookAtOffset(), vcam->fieldOfView,
                                                      static_cast<float>(kW) / kH);
@@ -110,7 +118,9 @@ TEST_P(ArenaFramingTest, EveryCameraFillsThePortraitScreenAndKeepsTheCharacterIn
 }
 
 INSTANTIATE_TEST_SUITE_P(Arenas, ArenaFramingTest,
-                         testing::Values("scenes/Arena1.json", "scenes/Arena2.json", "scenes/Arena3.json"));
+                         testing::Values("scenes/Arena1.json", "scenes/Arena2.json", "scenes/Arena3.json",
+                                         "scenes/Grinder1.json", "scenes/Grinder2.json", "scenes/Grinder3.json",
+                                         "scenes/GateYard.json", "scenes/ShadeWalk.json", "scenes/GlassYard.json"));
 
 TEST_F(FramingTest, TheLiveRigFramesTheBaseAndABlendKeepsTheCharacterInView) {
     StartArena();
