@@ -8,6 +8,10 @@
 #include "engine/graphics/VirtualCamera.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Physics.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/Arena/Cameras/CameraFraming.hpp"
 #include "game/Managers/Events/EventRunner.hpp"
 
@@ -169,6 +173,37 @@ TEST_F(FramingTest, TheLiveRigFramesTheBaseAndABlendKeepsTheCharacterInView) {
     note();
     // Every one of the four shots was shown on the way.
     for (int cam : {0, 1, 2, 3}) EXPECT_NE(std::find(seen.begin(), seen.end(), cam), seen.end()) << cam;
+}
+
+// The HUD leaves the play area ahead of the character free: no visible HUD graphic overlaps the
+// part of the screen the character walks into (a third of the screen's height above its feet,
+// a third of its width round it) during a match.
+TEST_F(FramingTest, NoHudGraphicCoversThePlayAreaAheadOfTheCharacter) {
+    StartArena();
+    ASSERT_FALSE(HasFatalFailure());
+    Kestrun::Managers::Events::EventRunner::LevelStart();
+    Seconds(2.0); // the game panel has faded in, the leaderboard is in place
+    engine::Camera* main = engine::Camera::main();
+    ASSERT_NE(main, nullptr);
+    const Vector3 feet = main->WorldToScreenPoint(Movement()->transform()->position());
+    const engine::Rect ahead{feet.x - kW / 6.f, feet.y + 60.f, kW / 3.f, kH / 3.f};
+    int checked = 0;
+    for (engine::Graphic* g : engine::FindObjectsOfType<engine::Graphic>()) {
+        const engine::Canvas* canvas = g->canvas();
+        if (!canvas || canvas->renderMode == engine::RenderMode::WorldSpace) continue;
+        if (g->effectiveAlpha() <= 0.01f || g->color.a <= 0.01f) continue; // not seen (the stick's area)
+        auto* image = dynamic_cast<engine::Image*>(g);
+        if (image && image->sprite && image->sprite->path == "sprites/Iris.png") continue; // open: clear inside
+        const auto c = g->rectTransform()->GetWorldCorners();
+        const engine::Rect r{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::fabs(c[2].x - c[0].x),
+                             std::fabs(c[2].y - c[0].y)};
+        ++checked;
+        const bool overlaps = r.x < ahead.x + ahead.width && ahead.x < r.x + r.width && r.y < ahead.y + ahead.height &&
+                              ahead.y < r.y + r.height;
+        EXPECT_FALSE(overlaps) << g->gameObject()->name() << " at " << r.x << ", " << r.y << " (" << r.width << " x "
+                               << r.height << ")";
+    }
+    EXPECT_GT(checked, 10); // the clock, the level pill, the leaderboard's bars ...
 }
 
 } // namespace
