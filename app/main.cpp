@@ -53,6 +53,7 @@ struct Args {
     bool debugDraw = false;
     int levels = 0;
     std::string report;
+    bool frameStats = false;
 };
 
 // The data asset that lists the game's levels (the level loader scene uses the same one).
@@ -221,13 +222,15 @@ int main(int argc, char** argv) {
                    "a level loads); a scene that is not a level is loaded alone instead of the project's first");
     cli.add_flag("--show-fps", a.showFps, "Show the frame rate in a corner");
     cli.add_flag("--autoplay", a.autoplay, "Let a bot steer the player");
-    cli.add_flag("--dev-keys", a.devKeys, "Development keys: W wins the level, L loses it");
+    cli.add_flag("--dev-keys", a.devKeys, "Development keys: W wins the level, L loses it, A earns 100 in a grinder level");
     cli.add_option("--camera", a.camera,
                    "Show only the level's virtual camera N: 0 at rest in a base, 1 moving in a base, 2 at rest "
                    "outside, 3 moving outside (for screenshots)")
         ->check(CLI::Range(0, 3));
     cli.add_flag("--debug-draw", a.debugDraw, "Show the debug overlay (outline points of the authoring aids)");
     cli.add_option("--levels", a.levels, "Quit after N decided levels, printing each outcome")->check(atLeastOne);
+    cli.add_flag("--frame-stats", a.frameStats,
+                 "Print each frame's cost at the end: time, allocations, Bullet's step in it");
     cli.add_option("--report", a.report, "Append one JSON line per decided level to this file");
     try {
         cli.parse(argc, argv);
@@ -319,6 +322,8 @@ int main(int argc, char** argv) {
         engine::RenderOptions ro;
         ro.headless = a.headless;
         render.showFps = a.showFps;
+        // Headless, nobody looks at a frame: the draw list and the overlay are not built.
+        ro.headlessDraws = false;
         std::string err;
         if (!render.Start(ro, err)) {
             engine::Log::Error("cannot start the renderer: " + err);
@@ -353,6 +358,7 @@ int main(int argc, char** argv) {
                 lo.headless = a.headless;
                 lo.frames = a.frames;
                 lo.screenshot = a.screenshot;
+                lo.frameStats = a.frameStats;
                 code = app::RunLoop(engine, render, lo);
                 if (engine.System<app::Autoplay>().failed() && code == 0) code = 1;
             }

@@ -479,6 +479,13 @@ std::unique_ptr<PrefsStore> OpenSqlitePrefs(const std::string& path) {
                    " (the file was left untouched)");
         return nullptr;
     }
+    // A file that passes every check when only read is a good store that cannot be written
+    // here (a read-only folder cannot hold the -wal file): it is never set aside.
+    if (OpenError readError; SqlitePrefs::OpenReadOnly(path, readError)) {
+        Log::Error("PlayerPrefs: cannot write the store '" + path + "': " + error.reason +
+                   " (the file reads as a store and was left untouched)");
+        return nullptr;
+    }
 
     std::string moveError;
     const std::string aside = detail::SetAsideBrokenFile(path, moveError);

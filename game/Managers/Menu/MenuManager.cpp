@@ -216,6 +216,8 @@ void MenuManager::UpdateLeaderBoard() {
 }
 
 void MenuManager::UpdateLeaderBoard(const std::vector<std::pair<ColorType, int>>& holes) {
+    // A level without holes (a grinder level) has no race to show.
+    if (LeaderBoard && LeaderBoard->activeSelf() == holes.empty()) LeaderBoard->SetActive(!holes.empty());
     if (holes.empty()) return;
     const float leaderTotal = static_cast<float>(holes.front().second);
     for (auto& slider : LeaderSliders)

@@ -58,7 +58,8 @@ public:
     // Refreshes the team sliders, totals and chart places from the level's holes, leader
     // first. Does nothing in a level without an arena.
     void UpdateLeaderBoard();
-    // The refresh for holes given as (team, total), in ranking order.
+    // The refresh for holes given as (team, total), in ranking order. Without holes the
+    // leaderboard is hidden until a level with holes refreshes it.
     void UpdateLeaderBoard(const std::vector<std::pair<ColorType, int>>& holes);
 
     // Shows one purchase badge for 1 s (hiding the others at once).

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -318,6 +319,50 @@ private:
     const char* m_name;
     std::optional<std::string> m_old;
 };
+
+TEST(SqlitePrefsReadOnly, ReadsTheStoreAndTouchesNothing) {
+    testing_support::TempDir dir;
+    const std::string path = dir.File("prefs.sqlite3");
+    auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    std::string error;
+    EXPECT_FALSE(engine::OpenSqlitePrefsReadOnly(path, error));
+    EXPECT_EQ(error, path + ": there is no store file");
+    EXPECT_TRUE(listing().empty());
+    {
+        auto writer = engine::OpenSqlitePrefs(path);
+        ASSERT_TRUE(writer);
+        writer->Set(IntEntry("Level", 4));
+        // While the game runs (its -wal and -shm beside the file) the latest sets are seen.
+        auto reader = engine::OpenSqlitePrefsReadOnly(path, error);
+        ASSERT_TRUE(reader) << error;
+        writer->Set(IntEntry("Level", 5));
+        PrefsStore::Entry e;
+        ASSERT_TRUE(reader->Get("Level", e));
+        EXPECT_EQ(e.i, 5);
+    }
+    const std::string bytes = ReadBytes(path);
+    const auto before = listing();
+    ASSERT_EQ(before, std::vector<std::string>{"prefs.sqlite3"});
+    {
+        testing_support::LogCapture log;
+        auto reader = engine::OpenSqlitePrefsReadOnly(path, error);
+        ASSERT_TRUE(reader) << error;
+        ASSERT_EQ(reader->All().size(), 1u);
+        EXPECT_EQ(reader->All()[0].i, 5);
+        EXPECT_FALSE(reader->Set(IntEntry("Level", 6)));
+    }
+    EXPECT_EQ(listing(), before); // no -wal or -shm made
+    EXPECT_EQ(ReadBytes(path), bytes);
+
+    WriteBytes(path, "SQLite format 3");
+    EXPECT_FALSE(engine::OpenSqlitePrefsReadOnly(path, error));
+    EXPECT_EQ(listing(), before); // a bad file is reported, never set aside
+}
 
 TEST(DataFolder, FollowsXdgDataHomeElseTheHomeFolder) {
     testing_support::TempDir dir;
