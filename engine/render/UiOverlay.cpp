@@ -103,21 +103,21 @@ void AddImage(FrameRenderer& r, const Image& img, const Corners& c, std::vector<
 }
 
 // The text's rim: every glyph quad from `first` on drawn again, tinted, at eight offsets,
-// all before the glyphs themselves.
+// all before the glyphs themselves. Made in place in `out` (no storage of its own a frame).
 void AddOutline(const Text& text, float alpha, float scale, size_t first, std::vector<OverlayQuad>& out) {
     if (text.outlineColor.a <= 0.001f || text.outlineWidth <= 0.f || out.size() == first) return;
     const float d = std::max(1.f, std::round(text.outlineWidth * scale));
     static constexpr float kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
-    std::vector<OverlayQuad> rim;
-    rim.reserve((out.size() - first) * 8);
-    for (size_t i = first; i < out.size(); ++i)
-        for (const auto& k : kDirs) {
-            OverlayQuad q = out[i];
-            for (auto& p : q.corners) p += Vector2(std::round(k[0] * d), std::round(k[1] * d));
-            q.color = Premix(text.outlineColor, alpha);
-            rim.push_back(q);
+    const size_t glyphs = out.size() - first, rim = glyphs * 8;
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(first), rim, OverlayQuad{});
+    const Vector4 color = Premix(text.outlineColor, alpha);
+    for (size_t i = 0; i < glyphs; ++i)
+        for (size_t k = 0; k < 8; ++k) {
+            OverlayQuad& q = out[first + i * 8 + k];
+            q = out[first + rim + i];
+            for (auto& p : q.corners) p += Vector2(std::round(kDirs[k][0] * d), std::round(kDirs[k][1] * d));
+            q.color = color;
         }
-    out.insert(out.begin() + static_cast<std::ptrdiff_t>(first), rim.begin(), rim.end());
 }
 
 void AddText(FrameRenderer& r, const Text& text, const Corners& c, std::vector<OverlayQuad>& out) {

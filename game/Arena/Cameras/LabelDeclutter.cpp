@@ -7,10 +7,8 @@
 #include "engine/graphics/Camera.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Physics.hpp"
-#include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "engine/ui/Text.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +19,7 @@ BY_COMPONENT(LabelDeclutter)
 namespace {
 constexpr float kCharWidth = 0.62f;     // a glyph's average advance, in font sizes (bold DejaVu Sans)
 constexpr float kOcclusionSlack = 0.3f; // units short of the label a hit must be to hide it
+constexpr double kRescanSeconds = 1.0;  // between two takes of the scene's labels
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
@@ -52,32 +51,53 @@ bool TextBox(const engine::Text& text, const engine::Camera& cam, engine::Vector
     return true;
 }
 
+bool Scenery(const engine::RaycastHit& hit) { return hit.collider && !hit.collider->attachedRigidbody(); }
+
 bool Blocked(const engine::Vector3& from, const engine::Vector3& to) {
     const engine::Vector3 d = to - from;
     const float len = glm::length(d);
     if (len < 1e-3f) return false;
-    for (const auto& hit : engine::Physics::RaycastAll(from, d / len, len - kOcclusionSlack, -1,
-                                                       engine::QueryTriggerInteraction::Ignore))
-        if (hit.collider && !hit.collider->attachedRigidbody()) return true;
+    const engine::Vector3 dir = d / len;
+    const float reach = len - kOcclusionSlack;
+    engine::RaycastHit nearest;
+    if (!engine::Physics::Raycast(from, dir, nearest, reach, -1, engine::QueryTriggerInteraction::Ignore)) return false;
+    if (Scenery(nearest)) return true;
+    // Something that moves is nearest (a character, a block): look past it, rarely.
+    for (const auto& hit : engine::Physics::RaycastAll(from, dir, reach, -1, engine::QueryTriggerInteraction::Ignore))
+        if (Scenery(hit)) return true;
     return false;
 }
 } // namespace
 
+void LabelDeclutter::Rescan() {
+    m_entries.clear();
+    const auto* scene = gameObject()->scene();
+    for (engine::Canvas* canvas : engine::FindObjectsOfType<engine::Canvas>()) {
+        if (canvas->renderMode != engine::RenderMode::WorldSpace || !canvas->isRootCanvas() ||
+            canvas->gameObject()->scene() != scene)
+            continue;
+        Entry e;
+        e.canvas = canvas;
+        for (engine::Text* text : canvas->gameObject()->GetComponentsInChildren<engine::Text>(true))
+            e.texts.emplace_back(text);
+        m_entries.push_back(std::move(e));
+    }
+}
+
 void LabelDeclutter::Arrange(const engine::Camera& camera) {
     m_labels.clear();
-    const auto* scene = gameObject()->scene();
     const engine::Vector3 eye = camera.transform()->position();
-    for (engine::Canvas* canvas : engine::FindObjectsOfType<engine::Canvas>()) {
-        if (canvas->renderMode != engine::RenderMode::WorldSpace || !canvas->isActiveAndEnabled() ||
-            !canvas->isRootCanvas() || canvas->gameObject()->scene() != scene)
-            continue;
+    for (const Entry& e : m_entries) {
+        engine::Canvas* canvas = e.canvas.get();
+        if (!canvas || !canvas->isActiveAndEnabled()) continue;
         Label label;
         label.canvas = canvas;
         bool any = false;
         engine::Vector2 lo(0), hi(0);
-        for (engine::Text* text : canvas->gameObject()->GetComponentsInChildren<engine::Text>()) {
+        for (const auto& ref : e.texts) {
+            engine::Text* text = ref.get();
             engine::Vector2 a, b;
-            if (!text->isActiveAndEnabled() || !TextBox(*text, camera, a, b)) continue;
+            if (!text || !text->isActiveAndEnabled() || !TextBox(*text, camera, a, b)) continue;
             lo = any ? glm::min(lo, a) : a;
             hi = any ? glm::max(hi, b) : b;
             any = true;
@@ -102,6 +122,10 @@ void LabelDeclutter::Arrange(const engine::Camera& camera) {
 void LabelDeclutter::LateUpdate() {
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return;
+    if (engine::Time::time >= m_rescanAt) {
+        Rescan();
+        m_rescanAt = engine::Time::time + kRescanSeconds;
+    }
     Arrange(*camera);
     const float step = std::clamp(fadeSpeed, 0.5f, 100.f) * engine::Time::deltaTime;
     for (const Label& l : m_labels) {

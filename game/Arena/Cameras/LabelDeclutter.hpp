@@ -9,7 +9,9 @@
 //   - shows it otherwise.
 // Labels fade to their new state at `fadeSpeed` (alpha per second) through a CanvasGroup on the
 // canvas, added when the canvas has none. Screen rectangles are measured from the canvases'
-// texts (their lines' estimated extent), grown by `padding` pixels on each side.
+// texts (their lines' estimated extent), grown by `padding` pixels on each side. The list of
+// canvases is taken again every kRescanSeconds (labels come and go with their characters
+// rarely), so a frame's work allocates nothing.
 
 #include "engine/core/Math.hpp"
 #include "engine/core/MonoBehaviour.hpp"
@@ -18,9 +20,11 @@
 
 #include <vector>
 
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Text.hpp"
+
 namespace engine {
 class Camera;
-class Canvas;
 } // namespace engine
 
 class LabelDeclutter : public engine::MonoBehaviour {
@@ -38,6 +42,8 @@ public:
     };
     const std::vector<Label>& labels() const { return m_labels; }
 
+    // Takes the scene's live world-space canvases and their texts.
+    void Rescan();
     // Measures and sorts the labels against `camera` and decides which are shown.
     void Arrange(const engine::Camera& camera);
 
@@ -48,5 +54,11 @@ public:
     }
 
 private:
+    struct Entry {
+        engine::Ref<engine::Canvas> canvas;
+        std::vector<engine::Ref<engine::Text>> texts;
+    };
+    std::vector<Entry> m_entries;
     std::vector<Label> m_labels;
+    double m_rescanAt = -1;
 };
