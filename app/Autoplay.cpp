@@ -89,12 +89,17 @@ void Autoplay::OnLevelStart() {
     m_lastOutcome = 0;
     m_target = nullptr;
     m_station = nullptr;
+    m_stations.clear();
+    m_stationsFound = false;
     m_skipped.clear();
 }
 
 namespace {
+// The balance of currency 0; the hub is found once (a lookup walks every scene object).
 int Money() {
-    MainManager* hub = engine::FindObjectOfType<MainManager>();
+    static engine::Ref<MainManager> s_hub;
+    if (!s_hub) s_hub = engine::FindObjectOfType<MainManager>();
+    MainManager* hub = s_hub.get();
     auto* currencies = hub ? hub->CurrencyManager() : nullptr;
     return currencies && !currencies->currencies.empty() ? currencies->currencies[0].currencyAmount : 0;
 }
@@ -262,7 +267,14 @@ bool Autoplay::Shop(const Vector2& player) {
         m_station = nullptr;
         // Size first (a bigger character pushes more at once), then income, then speed.
         int best = 99;
-        for (UpgradeController* s : engine::FindObjectsOfType<UpgradeController>()) {
+        if (!m_stationsFound) {
+            for (UpgradeController* s : engine::FindObjectsOfType<UpgradeController>())
+                m_stations.emplace_back(s->gameObject());
+            m_stationsFound = true;
+        }
+        for (const auto& ref : m_stations) {
+            UpgradeController* s = ref ? ref->GetComponent<UpgradeController>() : nullptr;
+            if (!s) continue;
             if (s->max() || s->upgradeCount() >= 10 || s->Price() > Money() || !s->upgradeScriptable) continue;
             const int rank = static_cast<int>(s->upgradeScriptable->Type) == 0   ? 0
                              : static_cast<int>(s->upgradeScriptable->Type) == 2 ? 1

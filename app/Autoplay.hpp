@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+class UpgradeController;
+
 namespace app {
 
 struct AutoplayOptions {
@@ -100,6 +102,9 @@ private:
     float m_bestDistance = 0;
     std::vector<std::pair<engine::Ref<engine::GameObject>, double>> m_skipped; // block, until
     engine::Ref<engine::GameObject> m_station; // the upgrade station being walked to
+    // The level's upgrade stations, looked up once per level (not in every frame).
+    std::vector<engine::Ref<engine::GameObject>> m_stations;
+    bool m_stationsFound = false;
     double m_stationSince = 0;
     std::vector<engine::GameObject*> m_blocks; // the blocks looked over (kept for its storage)
     // A static int the bus callbacks are keyed to.

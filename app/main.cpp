@@ -244,13 +244,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "blockyard: error: %s (see --help)\n", e.what());
         return 2;
     }
-    if (!a.screenshot.empty()) {
-        const auto dir = std::filesystem::absolute(a.screenshot).parent_path();
+    // An output file's folder must exist: the run would end before it could write there.
+    auto folderMissing = [](const char* option, const std::string& file) {
+        if (file.empty()) return false;
         std::error_code ec;
-        if (!std::filesystem::is_directory(dir, ec)) {
-            std::fprintf(stderr, "blockyard: error: --screenshot: the folder %s does not exist\n", dir.string().c_str());
-            return 2;
-        }
+        const auto dir = std::filesystem::absolute(file, ec).parent_path();
+        if (!ec && std::filesystem::is_directory(dir, ec)) return false;
+        std::fprintf(stderr, "blockyard: error: %s: the folder %s does not exist\n", option, dir.string().c_str());
+        return true;
+    };
+    if (folderMissing("--screenshot", a.screenshot) || folderMissing("--report", a.report)) return 2;
+    if (!a.screenshot.empty()) {
         if (a.headless) {
             std::fprintf(stderr, "blockyard: error: --screenshot needs the renderer; drop --headless "
                                  "(with no display it renders offscreen)\n");
@@ -260,11 +264,6 @@ int main(int argc, char** argv) {
 
     if (!a.report.empty()) {
         std::error_code ec;
-        const auto dir = std::filesystem::absolute(a.report, ec).parent_path();
-        if (ec || !std::filesystem::is_directory(dir, ec)) {
-            std::fprintf(stderr, "blockyard: error: --report: the folder %s does not exist\n", dir.string().c_str());
-            return 2;
-        }
         if (std::filesystem::is_directory(a.report, ec)) {
             std::fprintf(stderr, "blockyard: error: --report: %s is a folder, not a file\n", a.report.c_str());
             return 2;

@@ -17,8 +17,8 @@ if(BLOCKYARD_SANITIZE)
 endif()
 
 # blockyard_engine_module(<name> [DEPS <targets>...])
-# Builds every .cpp under the calling folder into the static library engine_<name> and adds it
-# to the `engine` umbrella target (linked whole, see the top-level CMakeLists.txt).
+# Builds every .cpp under the calling folder into the shared library engine_<name> and adds it
+# to the `engine` umbrella target.
 function(blockyard_engine_module name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

@@ -64,6 +64,21 @@ nlohmann::json ReadJson(const std::string& path) {
     return std::move(r).value();
 }
 
+// A scene keeps its keys in the order the designer wrote them: read it again in order once the
+// one JSON reader has found it sound.
+nlohmann::ordered_json ReadScene(const std::string& path) {
+    ReadJson(path);
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (doc.is_discarded())
+        Fail(path + ": the file changed while it was read");
+    return doc;
+}
+
+// The loader's form of an ordered document.
+nlohmann::json Plain(const nlohmann::ordered_json& doc) { return nlohmann::json::parse(doc.dump()); }
+
 Settings ReadMapping(const std::string& path, engine::AssetCache& assets) {
     const nlohmann::json doc = ReadJson(path);
     if (!doc.is_object())
@@ -122,11 +137,11 @@ void WriteAtomically(const std::string& path, const std::string& text) {
 std::string Stem(const std::string& prefabPath) { return std::filesystem::path(prefabPath).stem().string(); }
 
 // Triangulates the outline of the object named `name` and points it at the written mesh file.
-void Triangulate(nlohmann::json& scene, const std::string& scenePath, const std::string& name,
+void Triangulate(nlohmann::ordered_json& scene, const std::string& scenePath, const std::string& name,
                  std::string meshPath, engine::Engine& eng) {
     std::vector<std::unique_ptr<engine::GameObject>> roots;
     int errors = 0;
-    if (!engine::SceneLoader::Build(scene, scenePath, &eng.assets(), roots, &errors) || errors > 0)
+    if (!engine::SceneLoader::Build(Plain(scene), scenePath, &eng.assets(), roots, &errors) || errors > 0)
         Fail(scenePath + ": the scene does not load (" + std::to_string(errors) + " faults)");
     using Mirv::Utility::Triangulator::PolygonTester;
     PolygonTester* tester = nullptr;
@@ -159,13 +174,13 @@ void Triangulate(nlohmann::json& scene, const std::string& scenePath, const std:
             continue;
         auto& comps = o["components"];
         if (!comps.is_array())
-            comps = nlohmann::json::array();
-        nlohmann::json kept = nlohmann::json::array();
+            comps = nlohmann::ordered_json::array();
+        nlohmann::ordered_json kept = nlohmann::ordered_json::array();
         for (auto& c : comps)
             if (!c.is_object() || (c.value("type", "") != "MeshFilter" && c.value("type", "") != "MeshRenderer"))
                 kept.push_back(c);
         kept.push_back({{"type", "MeshFilter"}, {"fields", {{"mesh", meshPath}}}});
-        nlohmann::json fields = nlohmann::json::object();
+        nlohmann::ordered_json fields = nlohmann::ordered_json::object();
         if (!material.empty())
             fields["material"] = material;
         kept.push_back({{"type", "MeshRenderer"}, {"fields", fields}});
@@ -179,7 +194,7 @@ void Triangulate(nlohmann::json& scene, const std::string& scenePath, const std:
 } // namespace
 
 // Lays the placements of `pngPath` under the scene's layout object (see the file's banner).
-static void LayOut(nlohmann::json& scene, const std::string& pngPath, const std::string& mappingPath,
+static void LayOut(nlohmann::ordered_json& scene, const std::string& pngPath, const std::string& mappingPath,
                    engine::AssetCache& assets, int& placed, Authoring::LayoutImage& image) {
     const Settings settings = ReadMapping(mappingPath, assets);
     std::string err;
@@ -204,7 +219,7 @@ static void LayOut(nlohmann::json& scene, const std::string& pngPath, const std:
             }
 
     // Drop what an earlier run placed, find (or add) the layout object.
-    nlohmann::json objects = nlohmann::json::array();
+    nlohmann::ordered_json objects = nlohmann::ordered_json::array();
     std::string generatorId;
     std::set<std::string> ids;
     for (const auto& o : scene["objects"]) {
@@ -279,7 +294,7 @@ int main(int argc, char** argv) {
     eo.assetRoot = assetRoot;
     engine::Engine eng(eo);
 
-    nlohmann::json scene = ReadJson(scenePath);
+    nlohmann::ordered_json scene = ReadScene(scenePath);
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
         Fail(scenePath + ": expected a scene document with \"objects\"");
     int n = 0;
@@ -292,7 +307,7 @@ int main(int argc, char** argv) {
     // The result must load as a scene before it replaces anything.
     std::vector<std::unique_ptr<engine::GameObject>> roots;
     int errors = 0;
-    if (!engine::SceneLoader::Build(scene, outPath, &eng.assets(), roots, &errors) || errors > 0)
+    if (!engine::SceneLoader::Build(Plain(scene), outPath, &eng.assets(), roots, &errors) || errors > 0)
         Fail(outPath + ": the laid-out scene does not load (" + std::to_string(errors) + " faults)");
     roots.clear();
 

@@ -152,8 +152,8 @@ void Animator::Advance(float deltaTime) {
     m_clock += step;
     if (!controller) return;
 
-    // Triggers first, as the engine the game was written for evaluates transitions before it
-    // moves the states on.
+    // Transitions are evaluated before the states move on, so a trigger set this frame takes
+    // effect this frame.
     for (const auto& tr : controller->transitions) {
         if (!tr.from.empty() && tr.from != m_state) continue;
         Param* p = nullptr;

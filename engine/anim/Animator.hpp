@@ -44,8 +44,8 @@ public:
     std::shared_ptr<AnimatorController> controller;
     float speed = 1.f; // playback speed of every state; 0 holds the pose
     // When set, the pose's scale is the object's real scale (its local scale at Awake times the
-    // pose scale), so colliders, children and labels grow with it, as a size animation does in
-    // the engine the game was written for. Otherwise it only changes how the object is drawn.
+    // pose scale), so colliders, children and labels grow with it, as a character's growth
+    // needs. Otherwise it only changes how the object is drawn.
     bool scaleTransform = false;
     static void Reflect(ClassBuilder<Animator>& c);
 

@@ -73,10 +73,12 @@ std::shared_ptr<ScriptableObject> AssetCache::LoadDataAsset(const std::string& p
     // Register before reading fields so that assets referring back to this one resolve.
     m_assets[path] = asset;
     m_paths[asset.get()] = path;
-    if (doc->contains("fields")) {
+    {
         ReadContext ctx;
         ctx.assets = this;
-        if (ReadFields(*info, asset.get(), (*doc)["fields"], ctx) > 0) {
+        int faults = doc->contains("fields") ? ReadFields(*info, asset.get(), (*doc)["fields"], ctx) : 0;
+        faults += CheckRequiredFields(*info, asset.get(), ctx);
+        if (faults > 0) {
             size_t start = 0;
             const std::string& e = ctx.error;
             while (start <= e.size()) {

@@ -21,6 +21,9 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
+#include <limits>
+#include <utility>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,19 +71,35 @@ struct FieldCodec<bool> {
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    // A whole number that the field's type holds; anything wider is refused, never narrowed.
     static bool Read(T& v, const nlohmann::json& j, ReadContext& ctx) {
-        if (j.is_number_integer() || j.is_number_unsigned()) {
-            v = static_cast<T>(j.get<int64_t>());
+        if (j.is_number_unsigned()) {
+            const uint64_t u = j.get<uint64_t>();
+            if (!std::in_range<T>(u)) return OutOfType(std::to_string(u), ctx);
+            v = static_cast<T>(u);
+            return true;
+        }
+        if (j.is_number_integer()) {
+            const int64_t i = j.get<int64_t>();
+            if (!std::in_range<T>(i)) return OutOfType(std::to_string(i), ctx);
+            v = static_cast<T>(i);
             return true;
         }
         if (j.is_number_float()) {
-            double d = j.get<double>();
-            if (d == static_cast<double>(static_cast<int64_t>(d))) {
-                v = static_cast<T>(d);
+            const double d = j.get<double>();
+            // Within +-2^53 every whole double converts exactly; beyond, no field of ours fits.
+            if (std::isfinite(d) && std::trunc(d) == d && std::abs(d) <= 9007199254740992.0) {
+                const auto i = static_cast<int64_t>(d);
+                if (!std::in_range<T>(i)) return OutOfType(j.dump(), ctx);
+                v = static_cast<T>(i);
                 return true;
             }
         }
         return ctx.Fail("expected a whole number, got " + JsonTypeName(j));
+    }
+    static bool OutOfType(const std::string& value, ReadContext& ctx) {
+        return ctx.Fail(value + " does not fit the field (" + std::to_string(std::numeric_limits<T>::min()) +
+                        " to " + std::to_string(std::numeric_limits<T>::max()) + ")");
     }
     static nlohmann::json Write(const T& v, WriteContext&) { return v; }
 };
@@ -89,7 +108,10 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static bool Read(T& v, const nlohmann::json& j, ReadContext& ctx) {
         if (!j.is_number()) return ctx.Fail("expected a number, got " + JsonTypeName(j));
-        v = static_cast<T>(j.get<double>());
+        const double d = j.get<double>();
+        if (std::isfinite(d) && std::abs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            return ctx.Fail(j.dump() + " does not fit the field");
+        v = static_cast<T>(d);
         return true;
     }
     static nlohmann::json Write(const T& v, WriteContext&) { return v; }
@@ -132,7 +154,17 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool Read(E& v, const nlohmann::json& j, ReadContext& ctx) {
         if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int64_t>());
+            const int64_t i = j.get<int64_t>();
+            if constexpr (NamedEnum<E>) {
+                // A number names a member only when the enum has one there.
+                const auto& names = EnumNamesOf(static_cast<E*>(nullptr));
+                if (i < 0 || i >= static_cast<int64_t>(names.size()))
+                    return ctx.Fail(std::to_string(i) + " is not a member (0 to " +
+                                    std::to_string(names.size() - 1) + ")");
+            } else if (!std::in_range<std::underlying_type_t<E>>(i)) {
+                return ctx.Fail(std::to_string(i) + " does not fit the field");
+            }
+            v = static_cast<E>(i);
             return true;
         }
         if constexpr (NamedEnum<E>) {

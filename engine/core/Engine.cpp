@@ -167,20 +167,7 @@ void Engine::DestroyGameObject(GameObject* go) {
             if (c->m_awoken) c->OnDestroy();
     }
     if (!alive) return;
-    // Release ownership: from the parent, else from the scene's roots.
-    std::unique_ptr<GameObject> owned;
-    if (GameObject* p = go->m_parent) {
-        auto& v = p->m_children;
-        for (auto it = v.begin(); it != v.end(); ++it)
-            if (it->get() == go) {
-                owned = std::move(*it);
-                v.erase(it);
-                break;
-            }
-    } else if (go->m_scene) {
-        owned = go->m_scene->TakeRoot(go);
-    }
-    owned.reset();
+    go->ReleaseFromOwner().reset();
 }
 
 void Engine::DestroyComponent(Component* c) {

@@ -34,6 +34,17 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     return out;
 }
 
+// The same into `out` (cleared first), so a caller's buffer serves every call.
+template <class T>
+void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
+    out.clear();
+    ForEachSceneObject([&](GameObject& go) {
+        if (!includeInactive && !go.activeInHierarchy()) return;
+        for (const auto& c : go.components())
+            if (T* t = detail::ComponentAs<T>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+    });
+}
+
 // Active objects only.
 GameObject* FindWithTag(const std::string& tag);
 std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);

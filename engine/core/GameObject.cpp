@@ -197,4 +197,18 @@ void DontDestroyOnLoad(GameObject* go) {
     go->AttachToScene(st.dontDestroyOnLoad.get());
 }
 
+std::unique_ptr<GameObject> GameObject::ReleaseFromOwner() {
+    if (GameObject* p = m_parent) {
+        auto& v = p->m_children;
+        for (auto it = v.begin(); it != v.end(); ++it)
+            if (it->get() == this) {
+                std::unique_ptr<GameObject> owned = std::move(*it);
+                v.erase(it);
+                return owned;
+            }
+        return nullptr;
+    }
+    return m_scene ? m_scene->TakeRoot(this) : nullptr;
+}
+
 } // namespace engine

@@ -85,6 +85,9 @@ private:
 
     void RecomputeActive(bool parentActive);
     void AttachToScene(SceneData* scene);
+    // Takes this object out of its owner (the parent's children, else the scene's roots) and
+    // hands over its ownership; null when nothing owns it.
+    std::unique_ptr<GameObject> ReleaseFromOwner();
 
     std::string m_name;
     std::string m_tag = "Untagged";

@@ -1,8 +1,8 @@
 #pragma once
 // Copies of objects and prefabs. The copy gets fresh objects; references inside the copied
 // subtree point into the copy, references to objects outside it stay as they were. Only
-// registered fields are copied (as only serialised fields are in the engine the game was
-// written for). The copy's root is named "<original>(Clone)".
+// registered fields are copied (a copy is made through the scene format); runtime state starts
+// afresh. The copy's root is named "<original>(Clone)".
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"

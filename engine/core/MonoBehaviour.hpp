@@ -17,8 +17,8 @@ public:
     ~MonoBehaviour() override;
 
     // Runs the routine up to its first co_await now; the loop resumes it later. A routine
-    // started on an inactive object does not run (and logs an error), as in the engine the game
-    // was written for.
+    // started on an inactive object does not run (and logs an error): routines belong to live
+    // objects only.
     CoroutineHandle StartCoroutine(Coroutine routine);
     void StopCoroutine(CoroutineHandle handle);
     void StopAllCoroutines();

@@ -166,14 +166,7 @@ void Engine::ComponentBecameLive(Component& c) {
 }
 
 void Engine::ComponentBecameDead(Component& c) {
-    c.m_isLive = false;
-    c.m_pendingStart = false;
-    for (int l = 0; l < 3; ++l)
-        if (c.m_listIndex[l] >= 0) {
-            m_lists[l][c.m_listIndex[l]] = nullptr;
-            c.m_listIndex[l] = -1;
-            m_listsDirty = true;
-        }
+    ForgetComponent(c);
     c.OnDisable();
     c.OnBecameDead();
 }

@@ -55,6 +55,44 @@ std::string detail::ShortTypeName(const char* qualified) {
     return pos == std::string::npos ? s : s.substr(pos + 2);
 }
 
+namespace {
+std::string Number(double v) {
+    std::string s = nlohmann::json(v).dump();
+    if (s.size() > 2 && s.ends_with(".0")) s.resize(s.size() - 2);
+    return s;
+}
+} // namespace
+
+bool FieldOutOfRange(const FieldInfo& f, const nlohmann::json& value, std::string& why) {
+    if (!f.ranged) return false;
+    auto check = [&](const nlohmann::json& v, const std::string& at) {
+        if (!v.is_number()) return false;
+        const double d = v.get<double>();
+        if (d >= f.min && d <= f.max) return false;
+        why = at + Number(d) + (d < f.min ? " is below the minimum " + Number(f.min)
+                                          : " is above the maximum " + Number(f.max));
+        return true;
+    };
+    if (value.is_array()) {
+        for (size_t i = 0; i < value.size(); ++i)
+            if (check(value[i], "[" + std::to_string(i) + "]: ")) return true;
+        return false;
+    }
+    return check(value, "");
+}
+
+int CheckRequiredFields(const TypeInfo& type, const void* object, ReadContext& ctx) {
+    int errors = 0;
+    const void* self = type.self ? type.self(const_cast<void*>(object)) : object;
+    for (const auto& f : type.fields)
+        if (f.required && f.isSet && !f.isSet(self)) {
+            ctx.error += (ctx.error.empty() ? "" : "\n") +
+                         ("field \"" + f.name + "\": required, and not set");
+            ++errors;
+        }
+    return errors;
+}
+
 int ReadFields(const TypeInfo& type, void* object, const nlohmann::json& fields, ReadContext& ctx) {
     int errors = 0;
     if (!fields.is_object()) {
@@ -72,6 +110,12 @@ int ReadFields(const TypeInfo& type, void* object, const nlohmann::json& fields,
         }
         ReadContext local = ctx;
         local.error.clear();
+        std::string why;
+        if (FieldOutOfRange(*f, it.value(), why)) {
+            ctx.error += (ctx.error.empty() ? "" : "\n") + ("field \"" + it.key() + "\": " + why);
+            ++errors;
+            continue;
+        }
         if (!f->read(self, it.value(), local)) {
             ctx.error += (ctx.error.empty() ? "" : "\n") + ("field \"" + it.key() + "\": " + local.error);
             ++errors;

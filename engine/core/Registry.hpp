@@ -16,10 +16,19 @@
 //
 // Field values in files are read by FieldCodec<T> (Codecs.hpp); the field keeps the name it has
 // in code. Handlers are what scene data binds buttons and editor-wired events to, by name.
+//
+// A field declares its limits where it is reflected, and the loaders enforce them, reporting a
+// violation with the file, object, component and field:
+//   c.Field("holeData", &Hole::holeData).Required();   // a reference that must be set
+//   c.Field("startTime", &Match::startTime).Min(0);    // seconds, never negative
+//   c.Field("share", &Mix::share).Range(0, 1);         // a number (or each number of a list)
+// A value out of range is refused (the field keeps its default); a required reference left
+// unset (absent, null or unresolved) is reported once the whole file has been read.
 
 #include "engine/core/Codecs.hpp"
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -31,6 +40,11 @@ class ScriptableObject;
 
 struct FieldInfo {
     std::string name;
+    // Limits (see above). `isSet` exists for the fields that hold a reference or an asset.
+    bool required = false;
+    bool ranged = false;
+    double min = 0, max = 0;
+    std::function<bool(const void* object)> isSet;
     // Reads the field of `object` from `value`; on failure returns false with ctx.error set,
     // leaving the field as it was.
     std::function<bool(void* object, const nlohmann::json& value, ReadContext& ctx)> read;
@@ -88,15 +102,39 @@ public:
         f.write = [member](const void* o, WriteContext& ctx) {
             return FieldCodec<F>::Write(static_cast<const T*>(o)->*member, ctx);
         };
+        if constexpr (requires(const F& v) { static_cast<bool>(v.get()); })
+            f.isSet = [member](const void* o) {
+                return static_cast<bool>((static_cast<const T*>(o)->*member).get());
+            };
         // A field declared again by a derived class replaces the base's entry.
-        for (auto& existing : m_info.fields)
-            if (existing.name == f.name) {
-                existing = std::move(f);
+        for (size_t i = 0; i < m_info.fields.size(); ++i)
+            if (m_info.fields[i].name == f.name) {
+                m_info.fields[i] = std::move(f);
+                m_last = i;
                 return *this;
             }
         m_info.fields.push_back(std::move(f));
+        m_last = m_info.fields.size() - 1;
         return *this;
     }
+
+    // Limits of the field declared last.
+    // The reference (object, component or asset) must be set by the file.
+    ClassBuilder& Required() {
+        FieldInfo& f = Last();
+        if (f.isSet) f.required = true;
+        return *this;
+    }
+    // The number (or each number of a list) lies in [lo, hi].
+    ClassBuilder& Range(double lo, double hi) {
+        FieldInfo& f = Last();
+        f.ranged = true;
+        f.min = lo;
+        f.max = hi;
+        return *this;
+    }
+    // The number (or each number of a list) is at least `lo`.
+    ClassBuilder& Min(double lo) { return Range(lo, std::numeric_limits<double>::infinity()); }
 
     // Takes the fields and handlers of a base class that has its own Reflect.
     template <class B>
@@ -134,7 +172,10 @@ public:
     }
 
 private:
+    FieldInfo& Last() { return m_info.fields.at(m_last); }
+
     TypeInfo& m_info;
+    size_t m_last = 0;
 };
 
 template <class T>
@@ -190,6 +231,12 @@ struct StructRegistrar {
 // values are reported through ctx (with the field's name) and skipped. Returns the error count.
 int ReadFields(const TypeInfo& type, void* object, const nlohmann::json& fields, ReadContext& ctx);
 nlohmann::json WriteFields(const TypeInfo& type, const void* object, WriteContext& ctx);
+// True (with `why`, e.g. "-2 is below the minimum 0") when the number `value` (or a number of
+// the list `value`) lies outside the field's declared range.
+bool FieldOutOfRange(const FieldInfo& f, const nlohmann::json& value, std::string& why);
+// Reports (through ctx, one line per field) every required field of `object` left unset.
+// Returns the count.
+int CheckRequiredFields(const TypeInfo& type, const void* object, ReadContext& ctx);
 // Calls a named handler on a component or asset; false when the type has no such handler.
 bool CallHandler(const TypeInfo& type, void* object, std::string_view handler,
                  const nlohmann::json* arg = nullptr);
@@ -232,6 +279,8 @@ struct FieldCodec<T, std::enable_if_t<Reflectable<T> && !std::is_base_of_v<Objec
         for (auto it = j.begin(); it != j.end(); ++it) {
             const FieldInfo* f = Info().FindField(it.key());
             if (!f) return ctx.Fail("unknown field \"" + it.key() + "\"");
+            if (std::string why; FieldOutOfRange(*f, it.value(), why))
+                return ctx.Fail(it.key() + ": " + why);
             if (!f->read(&v, it.value(), ctx)) {
                 ctx.error = it.key() + ": " + ctx.error;
                 return false;

@@ -125,6 +125,7 @@ public:
                 continue;
             }
             Component* comp = info->addTo(go);
+            m_components.push_back({comp, info, nullptr, where + ": component \"" + type + "\""});
             if (c.contains("enabled")) {
                 if (c["enabled"].is_boolean()) comp->m_enabled = c["enabled"].get<bool>();
                 else Error(at, "\"enabled\" must be true or false");
@@ -175,18 +176,26 @@ public:
         for (auto& p : m_fields) {
             ReadContext local = ctx;
             local.error.clear();
-            int n = ReadFields(*p.type, p.component, *p.fields, local);
-            if (n > 0) {
-                errors += n;
-                size_t start = 0;
-                while (start <= local.error.size()) {
-                    size_t end = local.error.find('\n', start);
-                    Log::Error(m_file + ": " + p.where + ": " +
-                               local.error.substr(start, end == std::string::npos ? std::string::npos : end - start));
-                    if (end == std::string::npos) break;
-                    start = end + 1;
-                }
-            }
+            Report(p, ReadFields(*p.type, p.component, *p.fields, local), local.error);
+        }
+        // Required references, once every field of the file (overrides too) has been read.
+        for (auto& p : m_components) {
+            ReadContext local;
+            Report(p, CheckRequiredFields(*p.type, p.component, local), local.error);
+        }
+    }
+
+    // Logs each line of `error` at the component's place; `n` is the count of faults in it.
+    void Report(const PendingFields& p, int n, const std::string& error) {
+        if (n <= 0) return;
+        errors += n;
+        size_t start = 0;
+        while (start <= error.size()) {
+            const size_t end = error.find('\n', start);
+            Log::Error(m_file + ": " + p.where + ": " +
+                       error.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            if (end == std::string::npos) break;
+            start = end + 1;
         }
     }
 
@@ -233,9 +242,13 @@ public:
                     continue;
                 }
                 if (o.contains("enabled") && o["enabled"].is_boolean()) comp->m_enabled = o["enabled"].get<bool>();
-                if (o.contains("fields"))
+                if (o.contains("fields")) {
                     m_fields.push_back({comp, comp->typeInfo(), &o["fields"],
                                         at + ": component \"" + type + "\""});
+                    // An override may clear a reference the prefab set.
+                    m_components.push_back({comp, comp->typeInfo(), nullptr,
+                                            at + ": component \"" + type + "\""});
+                }
             }
         }
     }
@@ -372,6 +385,7 @@ private:
     std::unordered_map<std::string, GameObject*> m_byKey;
     std::unordered_map<GameObject*, std::string> m_where;
     std::vector<PendingFields> m_fields;
+    std::vector<PendingFields> m_components; // every component this file adds, for its limits
 };
 } // namespace detail
 

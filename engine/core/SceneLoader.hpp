@@ -1,6 +1,6 @@
 #pragma once
 // Engine-internal: builds objects from scene-format documents and writes live subtrees back
-// into that format (for Instantiate). See docs/scene-format.md for the format.
+// into that format (for Instantiate). The field formats are listed in Codecs.hpp.
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"

@@ -201,18 +201,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vector3 ws = lossyScale();
 
     // Detach: take ownership from the old parent or the scene's roots.
-    std::unique_ptr<GameObject> owned;
-    if (GameObject* old = go->m_parent) {
-        auto& v = old->m_children;
-        for (auto it = v.begin(); it != v.end(); ++it)
-            if (it->get() == go) {
-                owned = std::move(*it);
-                v.erase(it);
-                break;
-            }
-    } else if (go->m_scene) {
-        owned = go->m_scene->TakeRoot(go);
-    }
+    std::unique_ptr<GameObject> owned = go->ReleaseFromOwner();
     if (!owned) {
         Log::Error("SetParent: \"" + go->name() + "\" is not in a scene");
         return;

@@ -1,8 +1,8 @@
 #pragma once
 // Camera: the view the frame is drawn from.
 //
-// Screen coordinates are pixels with (0, 0) at the bottom left, as in the engine the game was
-// written for; a screen point's z is the distance in front of the camera along its forward
+// Screen coordinates are pixels with (0, 0) at the bottom left, as the input reports pointers;
+// a screen point's z is the distance in front of the camera along its forward
 // axis. The camera looks down its transform's +Z with +Y up.
 
 #include "engine/core/Component.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // The built-in meshes, generated on the CPU (the renderer uploads each one once).
 //
-// Sizes follow the engine the game was written for: a unit cube; a sphere of diameter 1; a
+// Sizes, which the level files are authored against: a unit cube; a sphere of diameter 1; a
 // cylinder and a capsule 2 high and 1 across; a 10 x 10 plane on XZ facing up; a 1 x 1 quad
 // on XY facing -Z (toward a camera looking down +Z). Triangles wind clockwise seen from the
 // front, in the left-handed world (+X right, +Y up, +Z forward).

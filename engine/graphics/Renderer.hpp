@@ -3,7 +3,7 @@
 // SkinnedMeshRenderer). Holds the material slots and keeps a list of the renderers that are
 // live (enabled and active), which is what the frame renderer draws.
 //
-// Materials follow the engine the game was written for: sharedMaterial is the asset as loaded
+// Materials: sharedMaterial is the asset as loaded
 // (shared with every renderer naming it); material() gives this renderer its own copy, made on
 // first access and kept from then on, so that game code can change one object's colour.
 

@@ -3,8 +3,8 @@
 // the InputSource (see InputSystem). Edges (Down/Up) hold for the whole frame, FixedUpdate
 // included, and are gone the next frame. Main thread only.
 //
-// Coordinates: screen pixels, origin at the bottom-left corner, y up — the convention of the
-// engine the game was written for, which its code relies on when it compares pointer moves.
+// Coordinates: screen pixels, origin at the bottom-left corner, y up, the same as Camera's
+// screen points; the game's pointer code relies on it when it compares pointer moves.
 
 #include "engine/core/Math.hpp"
 #include "engine/input/KeyCode.hpp"

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// A store backend (SQLite file, or memory for tests).
+// A store backend (SQLite file, the browser's storage in the web build, or memory for tests).
 class PrefsStore {
 public:
     enum class Kind { Int, Float, String };
@@ -42,6 +42,12 @@ std::unique_ptr<PrefsStore> OpenSqlitePrefs(const std::string& path);
 std::unique_ptr<PrefsStore> OpenSqlitePrefsReadOnly(const std::string& path, std::string& error);
 // A store that lives as long as the object; nothing reaches the disk.
 std::unique_ptr<PrefsStore> MakeMemoryPrefs();
+#ifdef __EMSCRIPTEN__
+// The web build's store: the page's localStorage, every key under `prefix` ("blockyard/"),
+// each value encoded as text. A value that does not decode is logged and moved aside under
+// `prefix` + "broken/". Null (logged) when the browser offers no storage.
+std::unique_ptr<PrefsStore> OpenBrowserPrefs(const std::string& prefix);
+#endif
 
 // The user's data folder: $XDG_DATA_HOME/blockyard, or ~/.local/share/blockyard when that
 // variable is unset, empty or relative. Created when missing (a failure is logged and the

@@ -1,25 +1,28 @@
 #include "engine/render/GlRenderer.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/render/Gl.hpp"
 #include "engine/render/GlShaders.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <epoxy/gl.h>
 
 #include <cstddef>
 #include <initializer_list>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
-// Compiles the concatenation of `sources`.
+// Compiles the target's shader header followed by the concatenation of `sources`.
 GLuint Compile(GLenum type, std::initializer_list<const char*> sources, std::string& error) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, static_cast<GLsizei>(sources.size()), sources.begin(), nullptr);
+    std::vector<const char*> pieces{detail::kShaderHeader};
+    pieces.insert(pieces.end(), sources.begin(), sources.end());
+    glShaderSource(s, static_cast<GLsizei>(pieces.size()), pieces.data(), nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -327,11 +330,13 @@ struct GlRenderer::Impl {
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, const GlRendererOptions& options,
                                                std::string& error) {
+#ifndef __EMSCRIPTEN__ // in the browser the window's context is WebGL 2 or none at all
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is needed; this context offers " + std::to_string(epoxy_gl_version() / 10) +
                 "." + std::to_string(epoxy_gl_version() % 10);
         return nullptr;
     }
+#endif
     std::unique_ptr<GlRenderer> r(new GlRenderer());
     r->m_window = &window;
     r->m_impl = std::make_unique<Impl>();
@@ -341,8 +346,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, const GlRendererO
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     g.samples = std::clamp(options.msaa, 0, static_cast<int>(maxSamples));
     using namespace detail;
-    if (!(g.meshProgram = Link(kMeshVertex, {kVersion, kMeshLighting, kMeshFragment}, error)) ||
-        !(g.dissolveProgram = Link(kMeshVertex, {kVersion, kMeshLighting, kDissolveFragment}, error)) ||
+    if (!(g.meshProgram = Link(kMeshVertex, {kMeshLighting, kMeshFragment}, error)) ||
+        !(g.dissolveProgram = Link(kMeshVertex, {kMeshLighting, kDissolveFragment}, error)) ||
         !(g.spriteProgram = Link(kSpriteVertex, {kSpriteFragment}, error)) ||
         !(g.backgroundProgram = Link(kBackgroundVertex, {kBackgroundFragment}, error)) ||
         !(g.overlayProgram = Link(kOverlayVertex, {kOverlayFragment}, error)))

@@ -1,14 +1,23 @@
 #pragma once
-// GLSL sources of the renderer's programs (OpenGL 3.3 core).
+// GLSL sources of the renderer's programs: one source for both targets. Every program is
+// compiled as kShaderHeader followed by its pieces; the header is the only difference between
+// the desktop (GLSL 3.30 core) and the browser (GLSL ES 3.00 on WebGL 2, with the precision
+// that ES needs declared and the desktop gets by default).
 
 namespace engine::detail {
+
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* kShaderHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+inline constexpr const char* kShaderHeader = "#version 330 core\n";
+#endif
 
 // Meshes: Standard, Block, Rock and Unlit share one vertex shader; per-instance attributes
 // carry the model matrix, the colours and the parameters (colour change, dissolve, lit).
 // Two fragment programs use it: kMeshFragment for whole objects (no discard, so the depth test
 // runs before shading and hidden pixels cost nothing) and kDissolveFragment for rocks that
 // are dissolving.
-inline constexpr const char* kMeshVertex = R"(#version 330 core
+inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -44,7 +53,7 @@ void main() {
 }
 )";
 
-// Lighting shared by the mesh fragment programs (appended after their #version line).
+// Lighting shared by the mesh fragment programs.
 inline constexpr const char* kMeshLighting = R"(
 in vec3 vView;
 in vec3 vNormal;
@@ -58,7 +67,7 @@ uniform vec3 uGroundColor;
 out vec4 oColor;
 
 // One directional light with a sky/ground ambient, a soft specular (Blinn, power 40) and a rim
-// (power 3), in linear colour; unlit instances (params.z 0) keep their colour. Written for a
+// (power 3), in linear colour; unlit instances (params.z 0) keep their colour. Kept cheap for a
 // CPU rasteriser: no branches, no pow(), one square root per vector that needs it.
 vec3 Shade(vec3 base) {
     // The interpolated unit normals are a few degrees apart at most: one Newton step puts
@@ -120,12 +129,10 @@ void main() {
 }
 )";
 
-// The first line of every fragment program built from the pieces above.
-inline constexpr const char* kVersion = "#version 330 core\n";
 
 // Round soft sprites: blob shadows and particles (quads, per-instance colour; params.x is the
 // radius where the edge starts to fade).
-inline constexpr const char* kSpriteVertex = R"(#version 330 core
+inline constexpr const char* kSpriteVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 iModel;
@@ -143,7 +150,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSpriteFragment = R"(#version 330 core
+inline constexpr const char* kSpriteFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in float vInner;
@@ -158,7 +165,7 @@ void main() {
 )";
 
 // The background: a full-screen triangle with a vertical gradient, dithered against banding.
-inline constexpr const char* kBackgroundVertex = R"(#version 330 core
+inline constexpr const char* kBackgroundVertex = R"(
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -168,7 +175,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kBackgroundFragment = R"(#version 330 core
+inline constexpr const char* kBackgroundFragment = R"(
 in vec2 vUv;
 uniform vec4 uTop;
 uniform vec4 uBottom;
@@ -183,7 +190,7 @@ void main() {
 )";
 
 // The overlay: screen-space quads in pixels, textured or plain.
-inline constexpr const char* kOverlayVertex = R"(#version 330 core
+inline constexpr const char* kOverlayVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -197,7 +204,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kOverlayFragment = R"(#version 330 core
+inline constexpr const char* kOverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;

@@ -11,9 +11,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser: a WebGL 2 context (OpenGL ES 3.0) on the page's canvas.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // the renderer draws into its own framebuffer
     uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -30,7 +37,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
     }
     w->m_context = SDL_GL_CreateContext(w->m_window);
     if (!w->m_context) {
-        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string("cannot create an OpenGL context: ") + SDL_GetError();
         return nullptr; // the destructor closes the window
     }
     w->m_fullscreen = o.fullscreen;

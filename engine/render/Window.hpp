@@ -1,5 +1,6 @@
 #pragma once
-// Window: the SDL window with its OpenGL 3.3 core context (functions loaded by libepoxy).
+// Window: the SDL window with its OpenGL 3.3 core context (functions loaded by libepoxy), or
+// in the browser the page's canvas with a WebGL 2 context.
 // Portrait 540 x 960 by default, resizable and high-DPI aware. Under no display, set
 // SDL_VIDEODRIVER=offscreen before opening: SDL then renders through EGL without any window
 // system. Main thread only; one window at a time.

@@ -16,8 +16,9 @@ CanvasGroup::State CanvasGroup::StateFor(const GameObject& go) {
     State s;
     for (const GameObject* g = &go; g; g = g->parent()) {
         bool stop = false;
-        for (CanvasGroup* group : g->GetComponents<CanvasGroup>()) {
-            if (!group->isActiveAndEnabled()) continue;
+        for (const auto& c : g->components()) { // walked in place: no list is built
+            auto* group = detail::ComponentAs<CanvasGroup>(c.get());
+            if (!group || c->IsDestroying() || !group->isActiveAndEnabled()) continue;
             s.alpha *= Mathf::Clamp01(group->alpha);
             s.interactable = s.interactable && group->interactable;
             s.blocksRaycasts = s.blocksRaycasts && group->blocksRaycasts;

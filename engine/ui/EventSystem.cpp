@@ -38,16 +38,22 @@ void EventSystem::LayoutCanvases() {
 
 Graphic* EventSystem::Raycast(Vector2 point) const {
     // Roots, bottom to top: stable by sortingOrder keeps registration order among equals.
-    std::vector<Canvas*> roots;
+    // Scratch lists kept as members, sorted by insertion (stable, and unlike std::stable_sort
+    // without a temporary buffer): a press allocates nothing.
+    std::vector<Canvas*>& roots = m_rootsScratch;
+    roots.clear();
     for (auto& c : m_canvases)
         if (c && c->isActiveAndEnabled() && c->renderMode == RenderMode::ScreenSpaceOverlay && c->isRootCanvas())
             roots.push_back(c.get());
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (size_t i = 1; i < roots.size(); ++i)
+        for (size_t j = i; j > 0 && roots[j]->sortingOrder < roots[j - 1]->sortingOrder; --j)
+            std::swap(roots[j], roots[j - 1]);
 
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
         // Later in hierarchy order draws on top, so the last hit found wins.
         Graphic* top = nullptr;
-        for (Graphic* g : (*it)->gameObject()->GetComponentsInChildren<Graphic>()) {
+        (*it)->gameObject()->GetComponentsInChildren(m_graphicsScratch);
+        for (Graphic* g : m_graphicsScratch) {
             if (!g->isActiveAndEnabled() || !g->raycastTarget || !g->Raycast(point)) continue;
             if (!CanvasGroup::StateFor(*g->gameObject()).blocksRaycasts) continue;
             top = g;

@@ -47,6 +47,8 @@ private:
     std::vector<Ref<Canvas>> m_canvases;
     std::vector<Ref<Joystick>> m_joysticks;
     std::vector<Ref<Joystick>> m_joystickWalk; // FrameBegin's copy of m_joysticks
+    mutable std::vector<Canvas*> m_rootsScratch;     // Raycast's working lists
+    mutable std::vector<Graphic*> m_graphicsScratch;
     Ref<Component> m_pressed;
     PointerEventData m_event;
 };

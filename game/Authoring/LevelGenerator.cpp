@@ -68,7 +68,7 @@ void LevelGenerator::GenerateTile(const Authoring::LayoutImage& image, int x, in
         engine::GameObject* go = nullptr;
         if (engine::Application::isPlaying) {
             // Found, never created: a level without the managers places nothing.
-            auto* hub = engine::FindObjectOfType<Kestrun::Managers::MainManager>();
+            auto* hub = Kestrun::Managers::MainManager::Find();
             if (auto* pool = hub ? hub->PoolingManager() : nullptr)
                 go = pool->GetGameObjectById(mapping.prefab, at, identity);
         } else if (const engine::GameObject* original = mapping.obj.get()) {

@@ -6,7 +6,7 @@
 #include "game/Arena/Characters/Player/PlayerController.hpp"
 #include "game/Arena/Characters/SpawnController.hpp"
 #include "game/Arena/Match/AuthoringError.hpp"
-#include "game/Grinder/GrinderHub.hpp"
+#include "game/Managers/Hub/MainManager.hpp"
 #include "game/Managers/Pool/PoolingManager.hpp"
 #include "game/Utility/Delayer.hpp"
 
@@ -21,7 +21,7 @@ void FloorDestroyer::OnTriggerEnter(engine::Collider& other) {
     const bool unit = other.CompareTag("Unit");
     if (!rock && !unit) return;
     if (Splash) {
-        auto* hub = grinder::FindHub();
+        auto* hub = Kestrun::Managers::MainManager::Find();
         if (auto* pool = hub ? hub->PoolingManager() : nullptr)
             pool->GetGameObjectById(PoolID::WaterSplash, other.transform()->position(),
                                     engine::Quaternion(1, 0, 0, 0));

@@ -5,7 +5,7 @@
 #include "game/Arena/Characters/Player/PlayerController.hpp"
 #include "game/Arena/Match/AuthoringError.hpp"
 #include "game/Arena/Match/SceneHolder.hpp"
-#include "game/Grinder/GrinderHub.hpp"
+#include "game/Managers/Hub/MainManager.hpp"
 #include "game/Grinder/RockData.hpp"
 #include "game/Grinder/RockHolder.hpp"
 #include "game/Managers/Currencies/CurrencyManager.hpp"
@@ -26,7 +26,7 @@ constexpr int kIncomeStep = 5;       // percent per income upgrade
 constexpr int kDevelopmentEarn = 100; // key A with the development keys on
 
 Kestrun::Utility::FillPanel* ProgressBar() {
-    auto* hub = grinder::FindHub();
+    auto* hub = Kestrun::Managers::MainManager::Find();
     auto* menu = hub ? hub->MenuManager() : nullptr;
     return menu && menu->GamePanel() ? menu->GamePanel()->progressBarFillImage.get() : nullptr;
 }
@@ -42,7 +42,7 @@ void GrinderController::TakeRocks(RockHolder* holder, int rockCount) {
 }
 
 int GrinderController::Threshold() const {
-    const SceneHolder* holder = SceneHolder::Instance();
+    const SceneHolder* holder = SceneHolder::Find();
     return m_max * (holder ? holder->WinRate : 89) / 100;
 }
 
@@ -51,7 +51,7 @@ void GrinderController::OnSceneLoadComplete() {
     m_done = false;
     if (Kestrun::Utility::FillPanel* bar = ProgressBar()) bar->gameObject()->SetActive(true);
     SetFill();
-    auto* hub = grinder::FindHub();
+    auto* hub = Kestrun::Managers::MainManager::Find();
     if (auto* bus = hub ? hub->EventManager() : nullptr)
         bus->Register(EventTypes::UpgradeIncome, Callback(this, &GrinderController::IncomeUpgrade), true);
     if (auto* currencies = hub ? hub->CurrencyManager() : nullptr)

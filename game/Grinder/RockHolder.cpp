@@ -4,7 +4,7 @@
 #include "game/Arena/Match/AuthoringError.hpp"
 #include "game/Arena/Match/SceneHolder.hpp"
 #include "game/Grinder/GrinderController.hpp"
-#include "game/Grinder/GrinderHub.hpp"
+#include "game/Managers/Hub/MainManager.hpp"
 #include "game/Managers/Menu/GamePanel.hpp"
 #include "game/Managers/Menu/MenuManager.hpp"
 
@@ -28,7 +28,7 @@ void RockHolder::SetRocks() {
 }
 
 void RockHolder::OnSceneLoadComplete() {
-    SceneHolder* holder = SceneHolder::Instance();
+    SceneHolder* holder = SceneHolder::Find();
     if (!holder) {
         AuthoringError(*this, "RockHolder", "the level has no SceneHolder; the rocks count for nothing");
         return;
@@ -39,7 +39,7 @@ void RockHolder::OnSceneLoadComplete() {
         grinder->TakeRocks(this, rocks);
     else
         AuthoringError(*this, "RockHolder", "the SceneHolder's field \"GrinderController\" is not set");
-    if (auto* hub = grinder::FindHub())
+    if (auto* hub = Kestrun::Managers::MainManager::Find())
         if (auto* menu = hub->MenuManager(); menu && menu->GamePanel())
             if (auto* bar = menu->GamePanel()->progressBarFillImage.get())
                 bar->maxValue = static_cast<float>(rocks * holder->WinRate / 100);

@@ -9,7 +9,7 @@
 #include "game/Arena/Match/AuthoringError.hpp"
 #include "game/Arena/Match/SceneHolder.hpp"
 #include "game/Grinder/GrinderController.hpp"
-#include "game/Grinder/GrinderHub.hpp"
+#include "game/Managers/Hub/MainManager.hpp"
 #include "game/Grinder/MoveMoney.hpp"
 #include "game/Managers/Currencies/CurrencyManager.hpp"
 #include "game/Managers/Events/EventRunner.hpp"
@@ -36,7 +36,7 @@ const engine::Vector3 kMoneyInto{0.f, 0.3f, 0.f}; // second leg: into the pad
 
 // The colour the player plays for; Orange in a level without a player.
 ColorType PlayerColour() {
-    SceneHolder* holder = SceneHolder::Instance();
+    SceneHolder* holder = SceneHolder::Find();
     if (holder && holder->playerController) return holder->playerController->_colorType;
     if (holder && holder->CharacterMovement) return holder->CharacterMovement->_colorType;
     return ColorType::Orange;
@@ -76,7 +76,7 @@ void UpgradeController::UpgradeCharacter() {
         return;
     }
     const int price = Price();
-    auto* hub = grinder::FindHub();
+    auto* hub = Kestrun::Managers::MainManager::Find();
     auto* currencies = hub ? hub->CurrencyManager() : nullptr;
     auto* money = currencies ? currencies->GetCurrency(kMoneyId, "UpgradeController") : nullptr;
     const int balance = money ? money->currencyAmount : 0;
@@ -105,22 +105,22 @@ void UpgradeController::UpgradeCharacter() {
 }
 
 void UpgradeController::Bought() {
-    SceneHolder* holder = SceneHolder::Instance();
+    SceneHolder* holder = SceneHolder::Find();
     if (holder && holder->playerController && holder->playerController->Upgrade)
         holder->playerController->Upgrade->Play();
-    if (auto* hub = grinder::FindHub())
+    if (auto* hub = Kestrun::Managers::MainManager::Find())
         if (auto* menu = hub->MenuManager()) menu->ActivateCurrencyStatus(kStatusBought);
     m_cd = kBoughtCooldown;
     FlyMoney();
 }
 
 void UpgradeController::Denied() {
-    if (auto* hub = grinder::FindHub())
+    if (auto* hub = Kestrun::Managers::MainManager::Find())
         if (auto* menu = hub->MenuManager()) menu->ActivateCurrencyStatus(kStatusDenied);
 }
 
 void UpgradeController::FlyMoney() {
-    SceneHolder* holder = SceneHolder::Instance();
+    SceneHolder* holder = SceneHolder::Find();
     if (!moneyPrefab || !holder || !holder->playerController) return;
     const engine::Vector3 from = holder->playerController->transform()->position();
     engine::GameObject* copy =

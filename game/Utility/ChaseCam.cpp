@@ -13,8 +13,8 @@ void ChaseCam::Reflect(engine::ClassBuilder<ChaseCam>& c) {
     c.Field("lookAt", &ChaseCam::lookAt)
         .Field("moveTo", &ChaseCam::moveTo)
         .Field("rollTo", &ChaseCam::rollTo)
-        .Field("chaseTime", &ChaseCam::chaseTime)
-        .Field("shakeDuration", &ChaseCam::shakeDuration)
+        .Field("chaseTime", &ChaseCam::chaseTime).Min(0)
+        .Field("shakeDuration", &ChaseCam::shakeDuration).Min(0)
         .Field("shakeAmount", &ChaseCam::shakeAmount)
         .Field("decreaseFactor", &ChaseCam::decreaseFactor)
         .Field("cameraMode", &ChaseCam::cameraMode);

@@ -1,8 +1,14 @@
 #pragma once
-// MonoSingleton<T>: a component that exists once in the loaded scenes, reached through
-// T::Instance(). The first access finds the active T, or creates an object carrying a new one;
-// the result is cached until the application quits or a component of this base is destroyed,
-// after which every access searches the scenes again until a new object has been created.
+// MonoSingleton<T>: a component that exists once in the loaded scenes.
+//
+// Two accessors:
+//   T::Find()      finds the active T (cached), never creates; null when none is loaded. This is
+//                  what level code and managers use.
+//   T::Instance()  finds, else creates an object carrying a new T. Only the hub's own start-up
+//                  (the start-up sweep) uses it: a component created from anywhere else would be
+//                  a hub without its scene's references.
+// The cache holds until the application quits or a component of this base is destroyed, after
+// which every access searches the scenes again.
 //
 // The lock is re-entrant because the new component's Awake runs while it is held and may reach
 // Instance() itself. Main thread only in this game; the lock guards the lookup only.
@@ -18,6 +24,14 @@ namespace Kestrun::Utility {
 
 template <class T> class MonoSingleton : public engine::MonoBehaviour {
 public:
+    // The active T, or null; never creates one.
+    static T* Find() {
+        std::lock_guard<std::recursive_mutex> guard(m_Lock);
+        if (!m_Instance || m_ShuttingDown)
+            m_Instance = engine::FindObjectOfType<T>();
+        return m_Instance.get();
+    }
+
     // Never null after the call.
     static T* Instance() {
         std::lock_guard<std::recursive_mutex> guard(m_Lock);

@@ -76,7 +76,7 @@ protected:
         Frames(frames);
     }
 
-    Kestrun::Managers::MainManager* Hub() { return Kestrun::Managers::MainManager::Instance(); }
+    Kestrun::Managers::MainManager* Hub() { return Kestrun::Managers::MainManager::Find(); }
     Kestrun::Managers::Events::EventManager* Bus() { return Hub()->EventManager(); }
 
     static std::vector<std::string> LoadedScenes() {

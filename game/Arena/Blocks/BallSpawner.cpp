@@ -1,21 +1,23 @@
 #include "game/Arena/Blocks/BallSpawner.hpp"
 
+#include "engine/graphics/MeshRenderer.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
-#include "game/Arena/Match/AuthoringError.hpp"
 #include "game/Managers/Hub/MainManager.hpp"
 #include "game/Managers/Pool/PoolingManager.hpp"
 
 BY_COMPONENT(BallSpawner)
 
+namespace {
+constexpr float kSpawnPeriod = 25.f;   // seconds between two tries
+constexpr float kClearRadius = 0.35f;  // a block this close to the spawner blocks a try
+} // namespace
+
 using Kestrun::Managers::MainManager;
 
 void BallSpawner::Start() {
-    if (!refobj)
-        AuthoringError(*this, "BallSpawner",
-                       "field \"refobj\" is not set; blocks appear at the spawner");
-    else
+    if (refobj)
         HideMarker();
     Spawn();
 }
@@ -23,7 +25,8 @@ void BallSpawner::Start() {
 void BallSpawner::Spawn() {
     if (CanSpawn()) {
         const engine::Transform* at = refobj ? refobj->transform() : transform();
-        auto* pool = MainManager::Instance()->PoolingManager();
+        MainManager* hub = MainManager::Find();
+        auto* pool = hub ? hub->PoolingManager() : nullptr;
         if (engine::GameObject* block =
                 pool ? pool->GetGameObjectById(referancePool, *at) : nullptr) {
             block->transform()->SetParent(nullptr);
@@ -31,12 +34,18 @@ void BallSpawner::Spawn() {
                 body->SetVelocity(engine::Vector3(0.f));
         }
     }
-    Invoke("Spawn", 25.f, [this] { Spawn(); });
+    Invoke("Spawn", kSpawnPeriod, [this] { Spawn(); });
 }
 
 bool BallSpawner::CanSpawn() {
-    for (engine::Collider* c : engine::Physics::OverlapSphere(transform()->position(), 0.35f))
+    for (engine::Collider* c : engine::Physics::OverlapSphere(transform()->position(), kClearRadius))
         if (c->CompareTag("Rock"))
             return false;
     return true;
+}
+
+// The placing aid: the reference object's mesh is shown only while authoring.
+void BallSpawner::HideMarker() {
+    if (auto* r = refobj ? refobj->GetComponent<engine::MeshRenderer>() : nullptr)
+        r->SetEnabled(false);
 }

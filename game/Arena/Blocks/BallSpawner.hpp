@@ -2,7 +2,8 @@
 // BallSpawner: a timed spawn point. It puts a block from the pool `referancePool` at `refobj`'s
 // pose when it starts and then every 25 s, unless a block already stands within 0.35 of the
 // spawner itself. `refobj` marks where the blocks appear; its mesh is a placing aid in the
-// level file and is hidden when the spawner starts.
+// level file and is hidden when the spawner starts. The loader reports a spawner without one;
+// such a spawner puts its blocks at its own pose.
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/MonoBehaviour.hpp"
@@ -20,13 +21,12 @@ public:
 
     static void Reflect(engine::ClassBuilder<BallSpawner>& c) {
         c.Field("referancePool", &BallSpawner::referancePool)
-            .Field("refobj", &BallSpawner::refobj)
+            .Field("refobj", &BallSpawner::refobj).Required()
             .Field("colorType", &BallSpawner::colorType);
     }
 
 private:
-    // Hides refobj's mesh (BallSpawnerLook.cpp: the engine's physics and graphics headers
-    // cannot meet in one translation unit yet).
+    // Hides refobj's mesh.
     void HideMarker();
     void Spawn();
     bool CanSpawn();

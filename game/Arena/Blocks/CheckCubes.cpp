@@ -11,12 +11,19 @@
 
 BY_COMPONENT(CheckCubes)
 
+namespace {
+constexpr float kCheckPeriod = 20.f;                           // seconds between two checks
+const engine::Vector3 kStandingHalfExtents(0.1f, 1.f, 0.1f);   // the box a standing block is in
+constexpr float kGrowTime = 0.5f;                              // a fresh block's scale-in
+const engine::Vector3 kBlockScale(0.5f);
+} // namespace
+
 using namespace Kestrun::Managers;
 using namespace Kestrun::Managers::Events;
 
 void CheckCubes::Start() {
     CheckIT();
-    if (Events::EventManager* bus = MainManager::Instance()->EventManager()) {
+    if (Events::EventManager* bus = MainManager::FindBus()) {
         bus->Register(EventTypes::LevelRestart, Callback(this, &CheckCubes::Stop), true);
         bus->Register(EventTypes::LevelSuccess, Callback(this, &CheckCubes::Stop), true);
         bus->Register(EventTypes::LevelFail, Callback(this, &CheckCubes::Stop), true);
@@ -27,21 +34,22 @@ void CheckCubes::CheckIT() {
     const engine::Vector3 at = transform()->position();
     // Collect first, then switch off: a block may own several colliders.
     std::vector<engine::Ref<engine::GameObject>> standing;
-    for (engine::Collider* c : engine::Physics::OverlapBox(at, engine::Vector3(0.1f, 1.f, 0.1f)))
+    for (engine::Collider* c : engine::Physics::OverlapBox(at, kStandingHalfExtents))
         if (c->CompareTag("Rock"))
             standing.emplace_back(c->gameObject());
     for (auto& go : standing)
         if (go)
             go->SetActive(false);
 
-    PoolingManager* pool = MainManager::Instance()->PoolingManager();
+    MainManager* hub = MainManager::Find();
+    PoolingManager* pool = hub ? hub->PoolingManager() : nullptr;
     engine::GameObject* block =
         pool ? pool->GetGameObjectById(spawnid, at, engine::Quaternion(1, 0, 0, 0)) : nullptr;
     if (block && standing.empty()) {
         block->transform()->SetLocalScale(engine::Vector3(0.f));
-        engine::Tweens::DOScale(block->transform(), engine::Vector3(0.5f), 0.5f);
+        engine::Tweens::DOScale(block->transform(), kBlockScale, kGrowTime);
     }
-    Invoke("CheckIT", 20.f, [this] { CheckIT(); });
+    Invoke("CheckIT", kCheckPeriod, [this] { CheckIT(); });
 }
 
 void CheckCubes::Stop(EventArgs*) {

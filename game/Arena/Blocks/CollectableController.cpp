@@ -1,5 +1,6 @@
 #include "game/Arena/Blocks/CollectableController.hpp"
 
+#include "engine/graphics/MeshRenderer.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/tween/Tweens.hpp"
@@ -40,8 +41,8 @@ void CollectableController::Start() {
         point->AddComponent<CheckCubes>()->spawnid = spawnid;
         spawner = false;
     }
-    if (SceneHolder* holder = SceneHolder::Instance())
-        holder->Collectables.emplace_back(gameObject());
+    if (SceneHolder* holder = SceneHolder::Find())
+        holder->AddCollectable(gameObject());
     m_registered = true;
     if (engine::Material* m = Mat())
         m->SetFloat("_ColorChange", 0.f);
@@ -54,12 +55,8 @@ void CollectableController::OnDisable() {
         m_disableDelay = 0;
     }
     m_colorTween.Kill();
-    if (SceneHolder* holder = SceneHolder::Instance()) {
-        auto& list = holder->Collectables;
-        auto it =
-            std::find(list.begin(), list.end(), engine::Ref<engine::GameObject>(gameObject()));
-        if (it != list.end()) list.erase(it); // the storage stays for the blocks to come
-    }
+    if (SceneHolder* holder = SceneHolder::Find())
+        holder->RemoveCollectable(gameObject());
     if (engine::Material* m = Mat())
         m->SetFloat("_ColorChange", 0.f);
 }
@@ -76,5 +73,44 @@ void CollectableController::SetDisable() {
     });
 }
 
-// The material side (Mat, ChangeColor, UpdateColor) is in CollectableControllerLook.cpp: the
-// engine's physics and graphics headers cannot meet in one translation unit yet.
+// ---- the material: its own instance of the block's material and the blend toward a team
+// colour through "_ColorChange" and "_SecondColor" ----
+
+engine::Material* CollectableController::Mat() {
+    if (!mat)
+        if (auto* r = GetComponent<engine::Renderer>())
+            mat = r->material();
+    return mat;
+}
+
+void CollectableController::ChangeColor(ColorType type) {
+    engine::Material* m = Mat();
+    if (!m)
+        return;
+    switch (type) {
+    case ColorType::Orange:
+        m->SetColor("_SecondColor", orange);
+        break;
+    case ColorType::Purple:
+        m->SetColor("_SecondColor", purple);
+        break;
+    case ColorType::Green:
+        m->SetColor("_SecondColor", green);
+        break;
+    case ColorType::Blue:
+        m->SetColor("_SecondColor", blue);
+        break;
+    }
+    const float a = m->GetFloat("_ColorChange");
+    if (a >= 1.f)
+        return; // already fully blended: the new colour shows at once
+    m_colorTween.Kill();
+    m_colorTween = engine::Tweens::To([m] { return m->GetFloat("_ColorChange"); },
+                                      [this](float v) { UpdateColor(v); }, 1.f, 0.7f)
+                       .SetTarget(this);
+}
+
+void CollectableController::UpdateColor(float a) {
+    if (engine::Material* m = Mat())
+        m->SetFloat("_ColorChange", a);
+}

@@ -20,7 +20,7 @@ void PoseSize(engine::Animator* sizeAnimator, float count) {
 }
 
 void ReRank() {
-    if (SceneHolder* holder = SceneHolder::Instance()) holder->CheckSizes();
+    if (SceneHolder* holder = SceneHolder::Find()) holder->CheckSizes();
 }
 
 void Grow(engine::Component* owner, float& count, float amount, float seconds,

@@ -2,6 +2,7 @@
 
 #include "engine/anim/ParticleSystem.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/graphics/SkinnedMeshRenderer.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "game/Arena/Cameras/CameraManager.hpp"
@@ -32,14 +33,14 @@ constexpr float kSpeedStep = 0.15f;
 } // namespace
 
 void CharacterMovement::Reflect(engine::ClassBuilder<CharacterMovement>& c) {
-    c.Field("speed", &CharacterMovement::speed)
-        .Field("turnSmoothSpeed", &CharacterMovement::turnSmoothSpeed)
+    c.Field("speed", &CharacterMovement::speed).Min(0)
+        .Field("turnSmoothSpeed", &CharacterMovement::turnSmoothSpeed).Min(0)
         .Field("dynamicJoystick", &CharacterMovement::dynamicJoystick)
         .Field("playerController", &CharacterMovement::playerController)
         .Field("rb", &CharacterMovement::rb)
         .Field("_floorDetector", &CharacterMovement::_floorDetector)
-        .Field("_colorType", &CharacterMovement::_colorType);
-    ReflectLook(c);
+        .Field("_colorType", &CharacterMovement::_colorType)
+        .Field("SkinnedMeshRenderers", &CharacterMovement::SkinnedMeshRenderers);
 }
 
 void CharacterMovement::OnEnable() {
@@ -51,9 +52,9 @@ void CharacterMovement::OnEnable() {
 }
 
 void CharacterMovement::Start() {
-    if (SceneHolder* holder = SceneHolder::Instance()) speed = holder->Speed;
-    if (SPManager* sp = SPManager::Instance()) sp->characterMovement = this;
-    if (auto* bus = MainManager::Instance()->EventManager()) {
+    if (SceneHolder* holder = SceneHolder::Find()) speed = holder->Speed;
+    if (SPManager* sp = SPManager::Find()) sp->characterMovement = this;
+    if (auto* bus = MainManager::FindBus()) {
         bus->Register(EventTypes::LevelStart, Callback(this, &CharacterMovement::PlayerStart), true);
         bus->Register(EventTypes::UpgradeSpeed, Callback(this, &CharacterMovement::SpeedUp), true);
     }
@@ -83,7 +84,7 @@ void CharacterMovement::DetectFloor() {
 }
 
 void CharacterMovement::SetTear(bool on) {
-    SceneHolder* holder = SceneHolder::Instance();
+    SceneHolder* holder = SceneHolder::Find();
     if (!holder || !holder->playerController) return;
     if (engine::ParticleSystem* tear = holder->playerController->Tear.get())
         if (tear->gameObject()->activeSelf() != on) tear->gameObject()->SetActive(on);
@@ -95,7 +96,7 @@ void CharacterMovement::FixedUpdate() {
     if (!stick || fall || !body) return;
     const float h = stick->Horizontal();
     const float v = stick->Vertical();
-    CameraManager* cams = CameraManager::Instance();
+    CameraManager* cams = CameraManager::Find();
 
     if (h != 0.f && v != 0.f) {
         if (!CanMove) return;
@@ -140,3 +141,15 @@ void CharacterMovement::OnTriggerExit(engine::Collider& other) {
 }
 
 BY_COMPONENT(CharacterMovement)
+
+// ---- materials: the renderers it dresses and the swap on entering or leaving a base ----
+
+void CharacterMovement::SwapMaterials(size_t index) {
+    SPManager* sp = SPManager::Find();
+    if (!sp || sp->MonoMaterials.size() <= index) return;
+    for (auto& r : SkinnedMeshRenderers)
+        if (r) r->SetSharedMaterial(sp->MonoMaterials[index]);
+}
+
+void CharacterMovement::ChangeToMono() { SwapMaterials(0); }
+void CharacterMovement::ChangeToAtlas() { SwapMaterials(1); }

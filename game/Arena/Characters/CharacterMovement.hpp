@@ -56,9 +56,6 @@ public:
     static void Reflect(engine::ClassBuilder<CharacterMovement>& c);
 
 private:
-    // The material half lives in CharacterMovementLook.cpp: the engine's physics and renderer
-    // headers cannot yet be included into one translation unit (both define engine::Bounds).
-    static void ReflectLook(engine::ClassBuilder<CharacterMovement>& c);
     void DetectFloor();
     void SetTear(bool on);
     void SwapMaterials(size_t index);

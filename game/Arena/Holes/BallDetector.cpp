@@ -14,13 +14,20 @@ BY_COMPONENT(BallDetector)
 using Kestrun::Managers::Events::EventRunner;
 using Kestrun::Utility::Delayer;
 
+namespace {
+constexpr float kGrowTime = 2.3f;       // one "Size" tween, out-bounce
+constexpr float kSetUpGrowth = 13.f;    // "Size" added at set-up
+constexpr float kLevelUpGrowth = 20.f;  // "Size" added at each level-up
+constexpr float kRetireDelay = 2.f;     // a counted block switches off this much later
+} // namespace
+
 void BallDetector::Reflect(engine::ClassBuilder<BallDetector>& c) {
     c.Field("_animator", &BallDetector::_animator)
         .Field("_colorType", &BallDetector::_colorType)
         .Field("destroy", &BallDetector::destroy)
         .Field("glowFX", &BallDetector::glowFX)
         .Field("scaleText", &BallDetector::scaleText)
-        .Field("holeData", &BallDetector::holeData)
+        .Field("holeData", &BallDetector::holeData).Required()
         .Field("DropTXT", &BallDetector::DropTXT)
         .Field("DropTXT2", &BallDetector::DropTXT2);
 }
@@ -48,22 +55,22 @@ void BallDetector::Grow(float by) {
     const float a = _animator->GetFloat("Size");
     // Each tween runs from the value read here, so tweens of quick successive level-ups run side
     // by side, each toward its own end.
-    engine::Tweens::Float(a, a + by, 2.3f, [this](float v) { UpdateSize(v); })
+    engine::Tweens::Float(a, a + by, kGrowTime, [this](float v) { UpdateSize(v); })
         .SetEase(engine::Ease::OutBounce)
         .SetTarget(this);
 }
 
 void BallDetector::Start() {
-    if (!holeData || holeData->requiredAmount.empty())
+    // An unset holeData is reported by the loader; data without levels only shows here.
+    if (holeData && holeData->requiredAmount.empty())
         AuthoringError(*this, "BallDetector",
-                       std::string("field \"holeData\" ") +
-                           (holeData ? "has no levels" : "is not set") +
-                           "; the hole counts blocks but never levels up");
+                       "field \"holeData\" has no levels; the hole counts blocks but never "
+                       "levels up");
     if (!destroy && Required() > 0) {
         SetText(scaleText, std::to_string(Required() - cubecounter) + " left");
         SetText(DropTXT2, std::to_string(levelCounter + 1) + "lvl");
     }
-    Grow(13.f);
+    Grow(kSetUpGrowth);
 }
 
 void BallDetector::OnTriggerEnter(engine::Collider& other) {
@@ -89,7 +96,7 @@ void BallDetector::OnTriggerEnter(engine::Collider& other) {
         return;
     }
 
-    Grow(20.f);
+    Grow(kLevelUpGrowth);
     ++levelCounter;
     cubecounter = 0;
     if (DropTXT && !destroy) {
@@ -116,7 +123,7 @@ void BallDetector::OnTriggerEnter(engine::Collider& other) {
     engine::Ref<engine::GameObject> go(block->gameObject());
     engine::Ref<CollectableController> retiring(block);
     const int life = block->lifeCount();
-    Delayer::Delay(2.f, [collider, go, retiring, life] {
+    Delayer::Delay(kRetireDelay, [collider, go, retiring, life] {
         if (go && retiring && retiring->lifeCount() == life)
             go->SetActive(false);
         if (collider)

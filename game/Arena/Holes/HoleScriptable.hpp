@@ -15,6 +15,6 @@ public:
     void OnLoaded() override;
 
     static void Reflect(engine::ClassBuilder<HoleScriptable>& c) {
-        c.Field("requiredAmount", &HoleScriptable::requiredAmount);
+        c.Field("requiredAmount", &HoleScriptable::requiredAmount).Min(0);
     }
 };

@@ -8,11 +8,19 @@
 #include "game/Managers/Events/EventManager.hpp"
 #include "game/Managers/Events/EventRunner.hpp"
 #include "game/Managers/Hub/MainManager.hpp"
-#include "game/Managers/Menu/MenuManager.hpp"
+#include "game/Managers/Menu/MatchHud.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 BY_COMPONENT(SceneHolder)
+
+namespace {
+constexpr int kWinRate = 89;            // set at creation, whatever the level says
+constexpr float kPlayerSpeed = 30.f;    // likewise
+constexpr int kEarlyEndTotal = 500;     // the leading hole ends the match at this many blocks
+constexpr float kTick = 1.f;            // the clock's step, seconds
+} // namespace
 
 using namespace Kestrun::Managers;
 using namespace Kestrun::Managers::Events;
@@ -21,16 +29,16 @@ void SceneHolder::Reflect(engine::ClassBuilder<SceneHolder>& c) {
     c.Field("playerController", &SceneHolder::playerController)
         .Field("CharacterMovement", &SceneHolder::CharacterMovement)
         .Field("GrinderController", &SceneHolder::GrinderController)
-        .Field("WinRate", &SceneHolder::WinRate)
-        .Field("Speed", &SceneHolder::Speed)
+        .Field("WinRate", &SceneHolder::WinRate).Range(0, 100)
+        .Field("Speed", &SceneHolder::Speed).Min(0)
         .Field("HoleScales", &SceneHolder::HoleScales)
-        .Field("startTime", &SceneHolder::startTime);
+        .Field("startTime", &SceneHolder::startTime).Min(0);
 }
 
 // Tuning the level file cannot override.
 void SceneHolder::Awake() {
-    WinRate = 89;
-    Speed = 30;
+    WinRate = kWinRate;
+    Speed = kPlayerSpeed;
 }
 
 void SceneHolder::GameStarted() {
@@ -42,10 +50,10 @@ void SceneHolder::GameStarted() {
             *this, "SceneHolder",
             "field \"HoleScales\" needs at least one hole; the clock runs but decides nothing");
     for (engine::GameObject* rock : engine::FindGameObjectsWithTag("Rock"))
-        Collectables.emplace_back(rock);
+        m_collectables.emplace_back(rock);
     // Another part may decide the level first (the grinder, the test keys): that is the level's
     // one outcome too.
-    if (EventManager* bus = MainManager::Instance()->EventManager()) {
+    if (EventManager* bus = MainManager::FindBus()) {
         bus->Register(EventTypes::LevelSuccess, Callback(this, &SceneHolder::OnOutcome), true);
         bus->Register(EventTypes::LevelFail, Callback(this, &SceneHolder::OnOutcome), true);
     }
@@ -54,12 +62,23 @@ void SceneHolder::GameStarted() {
     StartCountdown();
 }
 
+void SceneHolder::AddCollectable(engine::GameObject* block) {
+    if (block)
+        m_collectables.emplace_back(block);
+}
+
+void SceneHolder::RemoveCollectable(engine::GameObject* block) {
+    auto it = std::find(m_collectables.begin(), m_collectables.end(), engine::Ref<engine::GameObject>(block));
+    if (it != m_collectables.end())
+        m_collectables.erase(it); // the storage stays for the blocks to come
+}
+
 void SceneHolder::StartCountdown() {
-    InvokeRepeating("UpdateCountdown", 1.f, 1.f, [this] { UpdateCountdown(); });
+    InvokeRepeating("UpdateCountdown", kTick, kTick, [this] { UpdateCountdown(); });
 }
 
 void SceneHolder::UpdateCountdown() {
-    currentTime -= 1.f;
+    currentTime -= kTick;
     if (currentTime <= 0.f) {
         CancelInvoke("UpdateCountdown");
         // Ranked at this tick: the last ranking is only as fresh as the last growth, and a
@@ -76,9 +95,9 @@ void SceneHolder::UpdateCountdown() {
 void SceneHolder::UpdateTimerText() {
     const int minutes = static_cast<int>(std::floor(currentTime / 60.f));
     const int seconds = static_cast<int>(std::floor(std::fmod(currentTime, 60.f)));
-    if (MenuManager* menu = Menu(); menu && menu->counterText)
-        menu->counterText->SetText(ClockLabel(minutes, seconds));
-    if (!HoleScales.empty() && HoleScales[0] && HoleScales[0]->totalCounter >= 500)
+    if (Menu::MatchHud* hud = Hud())
+        hud->ShowClock(ClockLabel(minutes, seconds));
+    if (!HoleScales.empty() && HoleScales[0] && HoleScales[0]->totalCounter >= kEarlyEndTotal)
         Decide(HoleScales[0]->_colorType == Winner(ColorType::Orange));
 }
 
@@ -93,15 +112,27 @@ void SceneHolder::CheckSizes() {
                 std::swap(total[i], total[j]);
                 std::swap(HoleScales[i], HoleScales[j]);
             }
-    if (MenuManager* menu = Menu())
-        menu->UpdateLeaderBoard();
+    PushStandings();
 }
 
-// The menu hub of the manager scene (one for the whole run).
-MenuManager* SceneHolder::Menu() {
-    // Never create a hub from a level: a level played without the manager scene has no menu.
-    auto* hub = engine::FindObjectOfType<Kestrun::Managers::MainManager>();
-    return hub ? hub->MenuManager() : nullptr;
+void SceneHolder::Start() {
+    PushStandings();
+}
+
+void SceneHolder::PushStandings() const {
+    Menu::MatchHud* hud = Hud();
+    if (!hud)
+        return;
+    std::vector<Menu::HoleStanding> ranked;
+    for (const auto& hole : HoleScales)
+        if (hole)
+            ranked.push_back({hole->_colorType, hole->totalCounter});
+    hud->ShowStandings(ranked);
+}
+
+Menu::MatchHud* SceneHolder::Hud() {
+    MainManager* hub = MainManager::Find();
+    return hub ? hub->Hud() : nullptr;
 }
 
 ColorType SceneHolder::Winner(ColorType fixed) const {

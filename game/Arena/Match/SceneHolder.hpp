@@ -1,13 +1,13 @@
 #pragma once
 // SceneHolder: the arena level's match record and match. One per arena level, found through
-// Instance() while its level is loaded (it never creates one).
+// Find() while its level is loaded (it never creates one).
 //
 // The record: the level's main actors, the blocks rivals may aim for (Collectables, entries
 // may repeat), the holes in ranking order (HoleScales, index 0 leads), the grinder's win rate and
 // the player's speed, which it sets itself at creation (89 and 30, whatever the level says).
 //
 // The match: GameStarted (called by the player's avatar when the level starts) runs a clock of
-// whole seconds from startTime down to 0, written to the menu's counterText as "mm:ss". The
+// whole seconds from startTime down to 0, shown on the HUD (MatchHud) as "mm:ss". The
 // level is decided once:
 //   - when the clock reaches 0: won if the leading hole plays for the player's colour;
 //   - earlier, when the leading hole has 500 blocks or more at a tick: won if it plays for the
@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-namespace Kestrun::Managers {
-class MenuManager;
+namespace Kestrun::Managers::Menu {
+class MatchHud;
 }
 class PlayerController;
 class RockHolder;
@@ -46,7 +46,6 @@ public:
     engine::Ref<::GrinderController> GrinderController;
     int WinRate = 89; // percent of the level's rocks the grinder needs
     float Speed = 30; // the player's movement speed
-    std::vector<engine::Ref<engine::GameObject>> Collectables;
     std::vector<engine::Ref<BallDetector>> HoleScales;
     float startTime = 120; // seconds
 
@@ -54,8 +53,16 @@ public:
     // registered itself); then the clock starts. Call once per level.
     void GameStarted();
     // Orders HoleScales by total, largest first (exchange sort: equal totals never swap, but
-    // the order is not stable), then has the menu redraw its leaderboard.
+    // the order is not stable), then pushes the standings to the HUD's leaderboard.
     void CheckSizes();
+
+    // The blocks that rivals may aim for. Entries may repeat, and a block switched off may stay
+    // listed until it leaves by RemoveCollectable.
+    const std::vector<engine::Ref<engine::GameObject>>& Collectables() const { return m_collectables; }
+    // Lists a block (again, when it is listed already).
+    void AddCollectable(engine::GameObject* block);
+    // Takes the block's first entry off the list, if it has one.
+    void RemoveCollectable(engine::GameObject* block);
 
     // Seconds left on the clock.
     float CurrentTime() const { return currentTime; }
@@ -63,6 +70,8 @@ public:
     bool decided() const { return m_decided; }
 
     void Awake() override;
+    // Pushes the level's first standings (the holes as authored) to the HUD.
+    void Start() override;
 
     static void Reflect(engine::ClassBuilder<SceneHolder>& c);
 
@@ -73,11 +82,14 @@ private:
     // The colour that wins by the named rule: the player's, or `fixed` without a player.
     ColorType Winner(ColorType fixed) const;
     void Decide(bool success);
-    static Kestrun::Managers::MenuManager* Menu();
+    // The HUD of the manager scene's menu; null without a hub or a menu.
+    static Kestrun::Managers::Menu::MatchHud* Hud();
+    void PushStandings() const;
     void OnOutcome(Kestrun::Managers::Events::EventArgs* args);
     // "{0:00}:{1:00}": each number at least two digits.
     static std::string ClockLabel(int minutes, int seconds);
 
+    std::vector<engine::Ref<engine::GameObject>> m_collectables;
     float currentTime = 0;
     bool m_decided = false;
     bool m_started = false;

@@ -40,9 +40,9 @@ public:
     static void Reflect(engine::ClassBuilder<AudioData>& c) {
         c.Field("audioName", &AudioData::audioName)
             .Field("clip", &AudioData::clip)
-            .Field("volume", &AudioData::volume)
-            .Field("minPitch", &AudioData::minPitch)
-            .Field("maxPitch", &AudioData::maxPitch)
+            .Field("volume", &AudioData::volume).Range(0, 1)
+            .Field("minPitch", &AudioData::minPitch).Min(0)
+            .Field("maxPitch", &AudioData::maxPitch).Min(0)
             .Field("pitchIncrementValue", &AudioData::pitchIncrementValue)
             .Field("picthIncreaseMode", &AudioData::picthIncreaseMode);
     }

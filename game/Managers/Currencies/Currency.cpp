@@ -8,8 +8,8 @@ namespace Kestrun::Managers::Currencies {
 
 void Currency::Initialize(int cId) {
     if (resetOnLevelChange)
-        MainManager::Instance()->EventManager()->Register(
-            EventTypes::LevelLoaded, Events::Callback(this, &Currency::Reset), false);
+        if (Events::EventManager* bus = MainManager::FindBus())
+            bus->Register(EventTypes::LevelLoaded, Events::Callback(this, &Currency::Reset), false);
     currencyId = cId;
     if (!resetOnLevelChange)
         currencyAmount = engine::PlayerPrefs::GetInt(KeyOf(cId), 0);

@@ -36,7 +36,7 @@ void CurrencyElement::Fly() {
 // The icon is decoration: without a hub, a pool copy, a camera or a counter the coin still
 // pays, it just shows no flight.
 void CurrencyElement::FlyIcon() {
-    auto* hub = engine::FindObjectOfType<MainManager>();
+    auto* hub = MainManager::Find();
     auto* pool = hub ? hub->PoolingManager() : nullptr;
     auto* menu = hub ? hub->MenuManager() : nullptr;
     auto* currencies = hub ? hub->CurrencyManager() : nullptr;

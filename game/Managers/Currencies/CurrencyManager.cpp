@@ -8,7 +8,8 @@
 namespace Kestrun::Managers {
 
 void CurrencyManager::Initialize() {
-    Events::EventManager* bus = MainManager::Instance()->EventManager();
+    Events::EventManager* bus = MainManager::FindBus();
+    if (!bus) return;
     bus->Register(EventTypes::CurrencyEarned, Events::Callback(this, &CurrencyManager::EarnMoney),
                   false);
     bus->Register(EventTypes::CurrencySpent, Events::Callback(this, &CurrencyManager::SpendMoney),

@@ -14,8 +14,9 @@ namespace Kestrun::Managers::Events {
 
 namespace {
 EventManager* Bus(EventTypes kind) {
-    EventManager* bus = MainManager::Instance()->EventManager();
-    if (!bus)
+    MainManager* hub = MainManager::Find();
+    EventManager* bus = hub ? hub->EventManager() : nullptr;
+    if (hub && !bus)
         engine::Debug::LogError(std::string("EventRunner: ") + engine::EnumName(kind) +
                                 " raised before the hub created the event bus");
     return bus;
@@ -74,7 +75,7 @@ bool EventRunner::SpendCurrency(int currencyId, int amount, bool incremental) {
     // The spend rule: refuse when the currency's balance is short. The balance is the currency
     // manager's own (per-level currencies are not stored); an id outside its list is refused
     // with an error by GetCurrency.
-    MainManager* hub = MainManager::Instance();
+    MainManager* hub = MainManager::Find();
     Managers::CurrencyManager* currencies = hub ? hub->CurrencyManager() : nullptr;
     if (!currencies) {
         engine::Log::Error("EventRunner.SpendCurrency: there is no currency manager on the hub");

@@ -1,4 +1,5 @@
 #include "game/Managers/Game/GameManager.hpp"
+#include "game/Managers/Prefs/StoreKeys.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
@@ -16,7 +17,8 @@ using Events::Callback;
 using Events::EventArgs;
 
 void GameManager::Initialize() {
-    Events::EventManager* bus = MainManager::Instance()->EventManager();
+    Events::EventManager* bus = MainManager::FindBus();
+    if (!bus) return;
     bus->Register(EventTypes::LevelRestart, Callback(this, &GameManager::LoadLevel), false);
     bus->Register(EventTypes::LevelFinish, Callback(this, &GameManager::LoadLevel), false);
     bus->Register(EventTypes::LevelSuccess, Callback(this, &GameManager::LevelSuccess), false);
@@ -29,7 +31,8 @@ void GameManager::Started(EventArgs*) {
 }
 
 void GameManager::LevelLoaded(EventArgs* args) {
-    MainManager* hub = MainManager::Instance();
+    MainManager* hub = MainManager::Find();
+    if (!hub) return;
     if (auto* loaded = dynamic_cast<Events::LevelLoadedArgs*>(args)) {
         if (!loaded->useManagerSceneLightSettings) {
             engine::Scene scene = engine::SceneManager::GetSceneByPath(hub->LastLoadedScene());
@@ -54,7 +57,7 @@ void GameManager::LevelSuccess(EventArgs*) {
 
     Scene::LevelList stored;
     std::string error;
-    if (!Scene::LevelList::FromJson(engine::PlayerPrefs::GetString("LevelList"), stored, error)) {
+    if (!Scene::LevelList::FromJson(engine::PlayerPrefs::GetString(kLevelListKey), stored, error)) {
         engine::Debug::LogWarning("GameManager: the stored LevelList is unreadable (" + error +
                                   "); the play order is rebuilt");
         stored.levels.clear();
@@ -86,7 +89,7 @@ void GameManager::LevelSuccess(EventArgs*) {
     next.levels.erase(next.levels.begin(), next.levels.begin() + drop);
     if (shuffle)
         Extensions::ListExtension::Shuffle(next.levels);
-    engine::PlayerPrefs::SetString("LevelList", next.ToJson());
+    engine::PlayerPrefs::SetString(kLevelListKey, next.ToJson());
 }
 
 Scene::LevelList GameManager::CreateLevelList() const {

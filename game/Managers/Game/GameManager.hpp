@@ -29,8 +29,8 @@ public:
     void LevelSuccess(Events::EventArgs* args);
 
     static void Reflect(engine::ClassBuilder<GameManager>& c) {
-        c.Field("tutorialLevelCount", &GameManager::tutorialLevelCount)
-            .Field("totalLevelCount", &GameManager::totalLevelCount)
+        c.Field("tutorialLevelCount", &GameManager::tutorialLevelCount).Min(0)
+            .Field("totalLevelCount", &GameManager::totalLevelCount).Min(0)
             .Field("shuffle", &GameManager::shuffle);
     }
 

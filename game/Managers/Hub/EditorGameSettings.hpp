@@ -15,7 +15,7 @@ public:
     static void Reflect(engine::ClassBuilder<EditorGameSettings>& c) {
         c.Field("controllerType", &EditorGameSettings::controllerType)
             .Field("startFromGameScene", &EditorGameSettings::startFromGameScene)
-            .Field("failPanelAppearTime", &EditorGameSettings::failPanelAppearTime)
-            .Field("successPanelAppearTime", &EditorGameSettings::successPanelAppearTime);
+            .Field("failPanelAppearTime", &EditorGameSettings::failPanelAppearTime).Min(0)
+            .Field("successPanelAppearTime", &EditorGameSettings::successPanelAppearTime).Min(0);
     }
 };

@@ -33,6 +33,25 @@ template <class M> void InitializeManager(M* manager, const char* field) {
 }
 } // namespace
 
+MainManager* MainManager::Find() {
+    // One error per stretch without a hub: a level without the manager scene asks every frame.
+    static bool reported = false;
+    MainManager* hub = MonoSingleton<MainManager>::Find();
+    if (hub) {
+        reported = false;
+    } else if (!reported) {
+        reported = true;
+        engine::Debug::LogError("MainManager: no hub is loaded (\"ManagerScene\" is missing); "
+                                "level code runs without the managers and the bus");
+    }
+    return hub;
+}
+
+Events::EventManager* MainManager::FindBus() {
+    MainManager* hub = Find();
+    return hub ? hub->EventManager() : nullptr;
+}
+
 void MainManager::Awake() {
     auto settings = engine::Resources::LoadAll<::EditorGameSettings>("Managers");
     if (settings.empty()) {
@@ -72,6 +91,9 @@ Managers::GameManager* MainManager::GameManager() const {
 Managers::MenuManager* MainManager::MenuManager() const {
     return menuManager.get();
 }
+Menu::MatchHud* MainManager::Hud() const {
+    return menuManager.get();
+}
 void MainManager::SetMenuManager(Managers::MenuManager* menu) {
     menuManager = menu;
 }
@@ -89,20 +111,6 @@ void MainManager::OnZelkorReady() {
     Initialize();
 }
 
-void MainManager::SetManagerInitializer(ManagerPlace place, std::function<void()> initialize) {
-    const auto i = static_cast<size_t>(place);
-    if (i < m_places.size())
-        m_places[i] = std::move(initialize);
-}
-
-bool MainManager::RunPlace(ManagerPlace place) {
-    auto& init = m_places[static_cast<size_t>(place)];
-    if (!init)
-        return false;
-    init();
-    return true;
-}
-
 void MainManager::Initialize() {
     // Both the SDK's ready notice and the start-up sweep arrive here; only the first runs.
     if (m_initialized)
@@ -115,35 +123,21 @@ void MainManager::Initialize() {
     eventManager = std::make_unique<Events::EventManager>();
     eventManager->Initialize();
     // 3. The asset catalogue, first: the menu's set-up asks it for its templates and icons.
-    if (!RunPlace(ManagerPlace::AssetManager))
-        InitializeManager(assetManager.get(), "assetManager");
+    InitializeManager(assetManager.get(), "assetManager");
     // 4. The currencies, before the menu, so their balance callbacks run ahead of the counters.
-    if (!RunPlace(ManagerPlace::CurrencyManager))
-        InitializeManager(currencyManager.get(), "currencyManager");
+    InitializeManager(currencyManager.get(), "currencyManager");
     // 5. The menu: it initialises its panels, the game panel first, then registers its own.
-    if (!RunPlace(ManagerPlace::MenuManager))
-        InitializeManager(menuManager.get(), "menuManager");
+    InitializeManager(menuManager.get(), "menuManager");
     // 6. The SDK bridge, before the game manager: notices carry "Level" before it changes.
-    if (!RunPlace(ManagerPlace::SdkManager))
-        InitializeManager(sdkManager.get(), "sdkManager");
+    InitializeManager(sdkManager.get(), "sdkManager");
     // 7. The settings announce the stored vibration setting to the game panel.
-    if (!RunPlace(ManagerPlace::SettingsManager))
-        InitializeManager(settingsManager.get(), "settingsManager");
+    InitializeManager(settingsManager.get(), "settingsManager");
     // 8. The pool registers its reset ahead of the game manager's reload.
-    if (poolingManager)
-        poolingManager->Initialize();
-    else
-        engine::Debug::LogError(
-            "MainManager: the poolingManager reference is not set in ManagerScene");
+    InitializeManager(poolingManager.get(), "poolingManager");
     // 9. The sound catalogue.
-    if (!RunPlace(ManagerPlace::AudioManager))
-        InitializeManager(audioManager.get(), "audioManager");
+    InitializeManager(audioManager.get(), "audioManager");
     // 10. The game manager registers for LevelLoaded before the loader scene is asked for.
-    if (gameManager)
-        gameManager->Initialize();
-    else
-        engine::Debug::LogError(
-            "MainManager: the gameManager reference is not set in ManagerScene");
+    InitializeManager(gameManager.get(), "gameManager");
     // 11.
     engine::SceneManager::LoadScene("LevelLoaderScene", engine::LoadSceneMode::Additive);
 }

@@ -1,6 +1,11 @@
 #pragma once
 // MainManager: the start-up hub, in "ManagerScene", and the one place through which every part
-// reaches the managers (MainManager::Instance()->...).
+// reaches the managers.
+//
+// Reaching the hub: MainManager::Find() (or MainManager::FindBus() for the bus alone) finds the
+// loaded hub and never creates one. A level played without "ManagerScene" gets null and one
+// logged error naming the missing hub, and does what it can without managers. The creating
+// MainManager::Instance() belongs to the start-up sweep alone.
 //
 // At creation it loads the settings, asks for 60 frames per second with vsync off and starts
 // the publisher SDK. When the SDK reports ready (or the start-up sweep calls it), Initialize
@@ -15,7 +20,6 @@
 #include "game/Managers/Sdk/RemoteConfigManager.hpp"
 #include "game/Utility/MonoSingleton.hpp"
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +29,9 @@ class ShopManager;
 
 namespace Kestrun::Managers {
 
+namespace Menu {
+class MatchHud;
+}
 class AudioManager;
 class CurrencyManager;
 class GameManager;
@@ -35,23 +42,6 @@ class SettingsManager;
 
 class MainManager : public Utility::MonoSingleton<MainManager> {
 public:
-    // The places in the start-up order of the managers that are not part of the game yet.
-    // Each place runs its initialiser, when one is set, at its position in Initialize. As each
-    // manager lands it takes its place as a field of the hub and its entry here goes away.
-    // The places of the managers that are fields already (asset catalogue, currencies, SDK
-    // bridge, settings, sound catalogue) still take a stand-in, which a test sets to run in
-    // the manager's place instead of it.
-    enum class ManagerPlace {
-        AssetManager,    // step 3: the asset catalogue
-        CurrencyManager, // step 4: the currencies
-        MenuManager,     // step 5: the menu and its panels, the game panel first
-        SdkManager,      // step 6: the SDK bridge
-        SettingsManager, // step 7: the settings (announce the stored vibration setting)
-        AudioManager,    // step 9: the sound catalogue
-        Count
-    };
-    void SetManagerInitializer(ManagerPlace place, std::function<void()> initialize);
-
     // ---- editor references (set in ManagerScene) ----
     engine::Ref<Managers::GameManager> gameManager;
     engine::Ref<Managers::PoolingManager> poolingManager;
@@ -66,6 +56,8 @@ public:
 
     Managers::GameManager* GameManager() const;
     Managers::MenuManager* MenuManager() const;
+    // What the match shows on screen (the menu's clock and leaderboard); null without a menu.
+    virtual Menu::MatchHud* Hud() const;
     void SetMenuManager(Managers::MenuManager* menu);
     Managers::PoolingManager* PoolingManager() const;
     Managers::CurrencyManager* CurrencyManager() const { return currencyManager.get(); }
@@ -91,6 +83,12 @@ public:
 
     bool isInitialized() const { return m_initialized; }
 
+    // The loaded hub, never created. Null when none is loaded, with one error logged (again
+    // only after a hub has been found in between).
+    static MainManager* Find();
+    // The hub's bus; null (with the same error) without a hub, and null before Initialize.
+    static Events::EventManager* FindBus();
+
     void Awake() override;
     // The start-up sequence; runs once.
     void Initialize();
@@ -100,18 +98,20 @@ public:
 
     static void Reflect(engine::ClassBuilder<MainManager>& c);
 
+protected:
+    // A hub that skips the start-up (a component tested alone) overrides Awake and sets these
+    // itself: the bus and the settings are all a level component asks of the hub besides its
+    // managers, which such a hub leaves unset.
+    std::unique_ptr<Events::EventManager> eventManager;
+    std::shared_ptr<::EditorGameSettings> editorGameSettings;
+
 private:
     void OnZelkorReady();
     void RegisterAppForNetworkAttribution() {}
-    // Runs the stand-in of a place; false when none is set.
-    bool RunPlace(ManagerPlace place);
 
-    std::unique_ptr<Events::EventManager> eventManager;
-    std::shared_ptr<::EditorGameSettings> editorGameSettings;
     Utility::RemoteConfigManager remoteConfigManager;
     std::string lastLoadedScene;
     engine::Ref<engine::GameObject> lastLoadedScenePrefab;
-    std::array<std::function<void()>, static_cast<size_t>(ManagerPlace::Count)> m_places;
     bool m_initialized = false;
 };
 

@@ -34,7 +34,8 @@ void GamePanel::Initialize() {
     PanelManager::Initialize();
     Appear(nullptr);
 
-    Events::EventManager* bus = MainManager::Instance()->EventManager();
+    Events::EventManager* bus = MainManager::FindBus();
+    if (!bus) return;
     bus->Register(EventTypes::VibrationChange, Callback(this, &GamePanel::VibChange), false);
     bus->Register(EventTypes::CurrencySpent, Callback(this, &GamePanel::SpendMoney), false);
     bus->Register(EventTypes::CurrencyEarned, Callback(this, &GamePanel::SpendMoney), false);
@@ -48,9 +49,9 @@ void GamePanel::Initialize() {
 }
 
 void GamePanel::MakeCounters() {
-    MainManager* hub = MainManager::Instance();
+    MainManager* hub = MainManager::Find();
     const engine::GameObject* counterTemplate =
-        hub->AssetManager() ? hub->AssetManager()->GetPrefab("CurrencyUI") : nullptr;
+        hub && hub->AssetManager() ? hub->AssetManager()->GetPrefab("CurrencyUI") : nullptr;
     if (!counterTemplate) {
         engine::Debug::LogError("GamePanel: the asset catalogue has no \"CurrencyUI\" template; "
                                 "no currency counters are shown");
@@ -79,7 +80,8 @@ void GamePanel::MakeCounters() {
 }
 
 void GamePanel::ActivateTutorialPanel() {
-    const auto* settings = MainManager::Instance()->EditorGameSettings();
+    MainManager* hub = MainManager::Find();
+    const auto* settings = hub ? hub->EditorGameSettings() : nullptr;
     if (!settings || settings->controllerType == ControllerType::None) return;
     const size_t index = static_cast<size_t>(settings->controllerType) - 1;
     if (index >= tutorialPanels.size() || !tutorialPanels[index]) {
@@ -102,7 +104,8 @@ CurrencyUI* GamePanel::CounterOf(int currencyId, const char* caller) const {
 
 void GamePanel::VibChange(EventArgs* args) {
     const auto* flag = dynamic_cast<Events::BoolArgs*>(args);
-    auto* assets = MainManager::Instance()->AssetManager();
+    MainManager* hub = MainManager::Find();
+    auto* assets = hub ? hub->AssetManager() : nullptr;
     if (!flag || !vibImage || !assets) return;
     vibImage->sprite = assets->GetSprite(flag->value ? "VibOn" : "VibOff");
 }
@@ -110,8 +113,10 @@ void GamePanel::VibChange(EventArgs* args) {
 void GamePanel::SpendMoney(EventArgs* args) {
     const auto* change = dynamic_cast<Events::CurrencyArgs*>(args);
     if (!change) return;
-    auto* currency = MainManager::Instance()->CurrencyManager()->GetCurrency(change->currencyId,
-                                                                              "GamePanel.SpendMoney");
+    MainManager* hub = MainManager::Find();
+    auto* currencies = hub ? hub->CurrencyManager() : nullptr;
+    auto* currency =
+        currencies ? currencies->GetCurrency(change->currencyId, "GamePanel.SpendMoney") : nullptr;
     CurrencyUI* counter = currency ? CounterOf(change->currencyId, "SpendMoney") : nullptr;
     if (!counter) return;
     // The balance callbacks ran first: the counter shows the balance, not the payload.
@@ -134,14 +139,16 @@ void GamePanel::LevelLoaded(EventArgs*) {
     // The progress bar belongs to levels that drive it: such a level shows it when it sets up,
     // after this.
     if (progressBarFillImage) progressBarFillImage->gameObject()->SetActive(false);
-    auto* currencies = MainManager::Instance()->CurrencyManager();
+    MainManager* hub = MainManager::Find();
+    auto* currencies = hub ? hub->CurrencyManager() : nullptr;
     if (!currencies) return;
     for (size_t i = 0; i < currencies->currencies.size() && i < currencyPanels.size(); ++i)
         if (currencyPanels[i]) currencyPanels[i]->SetCurrency(currencies->currencies[i].currencyAmount);
 }
 
 void GamePanel::HandleVibChangeButton() {
-    auto* settings = MainManager::Instance()->SettingsManager();
+    MainManager* hub = MainManager::Find();
+    auto* settings = hub ? hub->SettingsManager() : nullptr;
     if (settings) settings->ChangeVib(!settings->VibOn());
 }
 

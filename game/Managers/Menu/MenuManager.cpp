@@ -6,8 +6,6 @@
 #include "game/Managers/Prefs/StoredLevel.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "engine/ui/Image.hpp"
-#include "game/Arena/Holes/BallDetector.hpp"
-#include "game/Arena/Match/SceneHolder.hpp"
 #include "game/Data/ColorType.hpp"
 #include "game/Managers/Hub/MainManager.hpp"
 #include "game/Utility/Delayer.hpp"
@@ -28,7 +26,12 @@ constexpr float kPanelsRestoreDelay = 0.5f;       // after LevelFinish or LevelR
 constexpr float kStatusTime = 1.f;                // a purchase badge
 constexpr float kChartMoveTime = 0.5f;            // a chart to its rank's place
 
-::EditorGameSettings* Settings() { return MainManager::Instance()->EditorGameSettings(); }
+// The hub's settings; the defaults when the menu runs without a hub.
+const ::EditorGameSettings* Settings() {
+    static const ::EditorGameSettings defaults;
+    MainManager* hub = MainManager::Find();
+    return hub && hub->EditorGameSettings() ? hub->EditorGameSettings() : &defaults;
+}
 } // namespace
 
 void MenuManager::Reflect(engine::ClassBuilder<MenuManager>& c) {
@@ -64,7 +67,8 @@ void MenuManager::Initialize() {
         engine::Debug::LogError("MenuManager: a panel reference (gamePanel, failPanel, successPanel or "
                                 "loadingPanel) is not set");
 
-    Events::EventManager* bus = MainManager::Instance()->EventManager();
+    Events::EventManager* bus = MainManager::FindBus();
+    if (!bus) return;
     bus->Register(EventTypes::LevelStart, Callback(this, &MenuManager::LevelStart), false);
     bus->Register(EventTypes::LevelSuccess, Callback(this, &MenuManager::LevelSuccess), false);
     bus->Register(EventTypes::LevelFail, Callback(this, &MenuManager::LevelFail), false);
@@ -149,6 +153,7 @@ void MenuManager::ShowOutcome(bool won) {
 }
 
 void MenuManager::LoadingStart(EventArgs* args) {
+    m_standings.reset(); // the next level pushes its own
     SetLeaderBoardBackdrop(false);
     MoveLeaderBoard(anchorpos.get(), kPlayScale);
     for (size_t i = 0; i < PlayerCharts.size(); ++i)
@@ -206,20 +211,25 @@ int MenuManager::TeamSlot(ColorType color) {
     return -1;
 }
 
-void MenuManager::UpdateLeaderBoard() {
-    SceneHolder* holder = SceneHolder::Instance();
-    if (!holder) return; // a level without an arena has no leaderboard to show
-    std::vector<std::pair<ColorType, int>> holes;
-    for (const auto& hole : holder->HoleScales)
-        if (hole) holes.emplace_back(hole->_colorType, hole->totalCounter);
-    UpdateLeaderBoard(holes);
+void MenuManager::ShowClock(const std::string& text) {
+    if (counterText) counterText->SetText(text);
 }
 
-void MenuManager::UpdateLeaderBoard(const std::vector<std::pair<ColorType, int>>& holes) {
+void MenuManager::ShowStandings(const std::vector<Menu::HoleStanding>& ranked) {
+    m_standings = ranked;
+    UpdateLeaderBoard(ranked);
+}
+
+void MenuManager::UpdateLeaderBoard() {
+    // A level that pushed no standings (no arena) leaves the leaderboard as it is.
+    if (m_standings) UpdateLeaderBoard(*m_standings);
+}
+
+void MenuManager::UpdateLeaderBoard(const std::vector<Menu::HoleStanding>& holes) {
     // A level without holes (a grinder level) has no race to show.
     if (LeaderBoard && LeaderBoard->activeSelf() == holes.empty()) LeaderBoard->SetActive(!holes.empty());
     if (holes.empty()) return;
-    const float leaderTotal = static_cast<float>(holes.front().second);
+    const float leaderTotal = static_cast<float>(holes.front().total);
     for (auto& slider : LeaderSliders)
         if (slider) slider->SetMaxValue(leaderTotal);
 

@@ -7,8 +7,9 @@
 //   playing  restart button on, tutorial off, outcome flags clear;
 //   outcome  the first LevelFail or LevelSuccess of a level shows its panel after the
 //            settings' delay and brings the leaderboard to the centre (later ones only log);
-//   change   LoadSceneStart sends the leaderboard back and closes the transition;
-//            LevelFinish/LevelRestart restore the game panel 0.5 s later.
+//   change   LoadSceneStart sends the leaderboard back, forgets the level's standings and
+//            closes the transition; LevelFinish/LevelRestart restore the game panel 0.5 s later.
+// The match pushes its clock and standings through MatchHud; the menu knows no arena type.
 // Registrations are permanent. Main thread only.
 
 #include "engine/core/MonoBehaviour.hpp"
@@ -18,16 +19,16 @@
 #include "game/Managers/Events/EventArgs.hpp"
 #include "game/Managers/Menu/GamePanel.hpp"
 #include "game/Managers/Menu/LoadingPanel.hpp"
+#include "game/Managers/Menu/MatchHud.hpp"
 #include "game/Managers/Menu/PanelManager.hpp"
 
-#include <utility>
+#include <optional>
+#include <string>
 #include <vector>
-
-enum class ColorType;
 
 namespace Kestrun::Managers {
 
-class MenuManager : public engine::MonoBehaviour {
+class MenuManager : public engine::MonoBehaviour, public Menu::MatchHud {
 public:
     engine::Ref<Menu::GamePanel> gamePanel;
     engine::Ref<Menu::LoadingPanel> loadingPanel;
@@ -55,12 +56,16 @@ public:
     // Initialises the panels (the game panel first) and registers the bus callbacks; once.
     void Initialize();
 
-    // Refreshes the team sliders, totals and chart places from the level's holes, leader
-    // first. Does nothing in a level without an arena.
+    // MatchHud: the clock goes to counterText; the standings are kept and drawn.
+    void ShowClock(const std::string& text) override;
+    void ShowStandings(const std::vector<Menu::HoleStanding>& ranked) override;
+
+    // Refreshes the team sliders, totals and chart places from the last standings pushed.
+    // Does nothing in a level that pushed none (a level without a match record).
     void UpdateLeaderBoard();
-    // The refresh for holes given as (team, total), in ranking order. Without holes the
-    // leaderboard is hidden until a level with holes refreshes it.
-    void UpdateLeaderBoard(const std::vector<std::pair<ColorType, int>>& holes);
+    // The refresh for the given standings, in ranking order. Without holes the leaderboard is
+    // hidden until a level with holes refreshes it.
+    void UpdateLeaderBoard(const std::vector<Menu::HoleStanding>& holes);
 
     // Shows one purchase badge for 1 s (hiding the others at once).
     void ActivateCurrencyStatus(int index);
@@ -90,6 +95,9 @@ private:
     void SetLeaderBoardBackdrop(bool enabled);
     engine::Text* SliderLabel(size_t slot) const;
     void SetTutorial(bool active);
+
+    // The current level's standings as last pushed; none before its holder pushes.
+    std::optional<std::vector<Menu::HoleStanding>> m_standings;
 };
 
 } // namespace Kestrun::Managers

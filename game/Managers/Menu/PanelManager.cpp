@@ -7,7 +7,8 @@
 namespace Kestrun::Managers::Menu {
 
 void PanelManager::Reflect(engine::ClassBuilder<PanelManager>& c) {
-    c.Field("appearTime", &PanelManager::appearTime).Field("disappearTime", &PanelManager::disappearTime);
+    c.Field("appearTime", &PanelManager::appearTime).Min(0);
+    c.Field("disappearTime", &PanelManager::disappearTime).Min(0);
 }
 
 void PanelManager::Initialize() {
@@ -34,7 +35,7 @@ float PanelManager::FadeStep(float seconds) {
 
 engine::Coroutine PanelManager::AppearRoutine() {
     while (canvasGroup && canvasGroup->alpha < 1.f) {
-        // The group's alpha is a 0..1 value, as the engine the game was written for keeps it.
+        // The group's alpha stays within 0..1.
         canvasGroup->alpha = engine::Mathf::Clamp01(canvasGroup->alpha + FadeStep(appearTime));
         co_await engine::WaitForEndOfFrame();
     }

@@ -12,7 +12,7 @@ void PoolElement::Initialize(bool gBackOnDisable, PoolID id) {
 }
 
 void PoolElement::GoBackToPool() {
-    if (PoolingManager* pool = MainManager::Instance()->PoolingManager())
+    if (PoolingManager* pool = MainManager::Find() ? MainManager::Find()->PoolingManager() : nullptr)
         pool->GoBackToPool(this);
 }
 
@@ -34,7 +34,8 @@ void PoolElement::OnApplicationQuit() {
 void PoolElement::OnTransformParentChanged() {
     if (isApplicationQuitting || gameObject()->IsDestroying())
         return;
-    PoolingManager* pool = MainManager::Instance()->PoolingManager();
+    MainManager* hub = MainManager::Find();
+    PoolingManager* pool = hub ? hub->PoolingManager() : nullptr;
     if (pool && transform()->parent() != pool->poolParent.get())
         pool->PoolElementParentChanged(this);
 }

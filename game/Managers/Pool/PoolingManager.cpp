@@ -29,18 +29,22 @@ void PoolingManager::Initialize() {
         engine::Debug::LogError("PoolingManager on \"" + name() +
                                 "\": no poolingData asset is set");
     } else {
-        const auto& entries = poolingData->poolObjects;
-        for (size_t i = 0; i < entries.size(); ++i) {
-            const Pool::PoolObject& entry = entries[i];
+        // Each pool takes the entry named after it, wherever the file lists it.
+        const size_t pools = EnumNamesOf(static_cast<PoolID*>(nullptr)).size();
+        for (size_t i = 0; i < pools; ++i) {
             const auto id = static_cast<PoolID>(i);
+            const Pool::PoolObject* found = poolingData->EntryFor(id);
+            if (!found)
+                continue;
+            const Pool::PoolObject& entry = *found;
             auto& queue = objectPools[id];
             queue.clear();
             const engine::GameObject* prefab = entry.objectPrefab.get();
             if (!prefab || !prefab->GetComponent<PoolElement>()) {
                 if (entry.objectCount > 0)
-                    engine::Debug::LogError(poolingData->assetPath + ": poolObjects[" +
-                                            std::to_string(i) + "] (\"" + entry.poolName +
-                                            "\") has no objectPrefab with a "
+                    engine::Debug::LogError(poolingData->assetPath + ": the entry \"" +
+                                            entry.poolName +
+                                            "\" has no objectPrefab with a "
                                             "PoolElement; no copies are made");
                 continue;
             }
@@ -55,7 +59,8 @@ void PoolingManager::Initialize() {
             }
         }
     }
-    Events::EventManager* bus = MainManager::Instance()->EventManager();
+    Events::EventManager* bus = MainManager::FindBus();
+    if (!bus) return;
     bus->Register(EventTypes::LevelRestart, Events::Callback(this, &PoolingManager::ResetPool),
                   false);
     bus->Register(EventTypes::LevelFinish, Events::Callback(this, &PoolingManager::ResetPool),
@@ -78,10 +83,8 @@ engine::GameObject* PoolingManager::GetGameObjectById(PoolID poolId,
         if (!poolingData)
             return nullptr;
         const std::string wanted = engine::EnumName(poolId);
-        const auto& entries = poolingData->poolObjects;
-        auto it = std::find_if(entries.begin(), entries.end(),
-                               [&](const Pool::PoolObject& e) { return e.poolName == wanted; });
-        if (it == entries.end())
+        const Pool::PoolObject* it = poolingData->EntryFor(poolId);
+        if (!it)
             return nullptr;
         const engine::GameObject* prefab = it->objectPrefab.get();
         if (!prefab || !prefab->GetComponent<PoolElement>()) {

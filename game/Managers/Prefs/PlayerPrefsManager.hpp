@@ -8,10 +8,8 @@
 // a read then gives the empty value (""/0) and a write changes nothing.
 
 #include "engine/core/Registry.hpp"
-#include "game/Managers/Prefs/PrefFloatData.hpp"
+#include "game/Managers/Prefs/PrefData.hpp"
 #include "game/Managers/Prefs/PrefIDs.hpp"
-#include "game/Managers/Prefs/PrefIntData.hpp"
-#include "game/Managers/Prefs/PrefStringData.hpp"
 
 #include <string>
 #include <vector>

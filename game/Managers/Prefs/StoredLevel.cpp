@@ -1,4 +1,5 @@
 #include "game/Managers/Prefs/StoredLevel.hpp"
+#include "game/Managers/Prefs/StoreKeys.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
@@ -9,7 +10,7 @@
 namespace Kestrun::Managers {
 
 namespace {
-constexpr const char* kKey = "Level";
+constexpr const char* kKey = kLevelKey;
 
 void Repair(const std::string& found, int repaired) {
     engine::Debug::LogWarning("The stored \"Level\" (" + found + ") is not a whole number from 0 to " +

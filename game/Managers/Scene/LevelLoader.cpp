@@ -29,8 +29,8 @@ void LevelLoader::Awake() {
 void LevelLoader::OnDestroy() {
     if (!m_pendingLoad || m_pendingLoad->isDone() || engine::Application::isQuitting)
         return;
-    MainManager::Instance()->StartCoroutine(
-        FinishLoad(m_pendingLoad, std::move(m_pendingCallback)));
+    if (MainManager* hub = MainManager::Find())
+        hub->StartCoroutine(FinishLoad(m_pendingLoad, std::move(m_pendingCallback)));
     m_pendingLoad.reset();
 }
 

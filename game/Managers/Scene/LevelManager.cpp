@@ -1,4 +1,5 @@
 #include "game/Managers/Scene/LevelManager.hpp"
+#include "game/Managers/Prefs/StoreKeys.hpp"
 
 #include "engine/core/Find.hpp"
 #include "engine/core/Log.hpp"
@@ -75,10 +76,10 @@ void LevelManager::Initialize() {
         return;
     }
 
-    if (engine::PlayerPrefs::HasKey("LevelList")) {
+    if (engine::PlayerPrefs::HasKey(kLevelListKey)) {
         std::string error;
         Scene::LevelList stored;
-        if (!Scene::LevelList::FromJson(engine::PlayerPrefs::GetString("LevelList"), stored,
+        if (!Scene::LevelList::FromJson(engine::PlayerPrefs::GetString(kLevelListKey), stored,
                                         error)) {
             engine::Debug::LogWarning("The stored LevelList is unreadable (" + error +
                                       "); Create level List");
@@ -111,7 +112,7 @@ void LevelManager::CreateLevelList() {
     levelList.levels.clear();
     for (int i = 0, n = LevelCount(); i < n; ++i)
         levelList.levels.push_back(i);
-    engine::PlayerPrefs::SetString("LevelList", levelList.ToJson());
+    engine::PlayerPrefs::SetString(kLevelListKey, levelList.ToJson());
 }
 
 void LevelManager::LoadLevel() {
@@ -138,7 +139,9 @@ void LevelManager::LoadLevel() {
                                 engine::EnumName(levelType) + "\"; no level is loaded");
         return;
     }
-    MainManager* hub = MainManager::Instance();
+    // The level flow belongs to the hub: without one there is nowhere to record the level.
+    MainManager* hub = MainManager::Find();
+    if (!hub) return;
 
     Utility::SceneReference toLoad;
     std::function<void()> completed;
@@ -169,7 +172,7 @@ void LevelManager::LoadLevel() {
 void LevelManager::RaiseLevelLoaded(int totalLevelCount, bool sceneMode) {
     Events::LevelLoadedArgs args(loopStartIndex, totalLevelCount, isRandomAfterFinish, sceneMode,
                                  useManagerSceneLightingSettings);
-    if (Events::EventManager* bus = MainManager::Instance()->EventManager())
+    if (Events::EventManager* bus = MainManager::FindBus())
         bus->InvokeEvent(EventTypes::LevelLoaded, &args);
 }
 
@@ -182,7 +185,8 @@ void LevelManager::PrefabLevelLoaded() {
         old->Dispose();
         engine::DestroyImmediate(old->gameObject());
     }
-    MainManager* hub = MainManager::Instance();
+    MainManager* hub = MainManager::Find();
+    if (!hub) return;
     const int index = CurrentLevelIndex();
     const engine::GameObject* original = index >= 0 ? levelPrefabs[index].get() : nullptr;
     if (!original) {

@@ -4,9 +4,10 @@
 #include "game/Managers/Hub/MainManager.hpp"
 
 void RemoteConfigGetter::Initialize() {
-    Kestrun::Managers::MainManager::Instance()->EventManager()->Register(
-        EventTypes::LevelLoaded,
-        Kestrun::Managers::Events::Callback(this, &RemoteConfigGetter::OnLevelLoaded), false);
+    if (auto* bus = Kestrun::Managers::MainManager::FindBus())
+        bus->Register(EventTypes::LevelLoaded,
+                      Kestrun::Managers::Events::Callback(this, &RemoteConfigGetter::OnLevelLoaded),
+                      false);
     GetVariablesFromRemote();
 }
 

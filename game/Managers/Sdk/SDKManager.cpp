@@ -18,7 +18,8 @@ int64_t CompletedLevels() {
 void SDKManager::Initialize() {
     if (isInitialized)
         return;
-    Events::EventManager* bus = MainManager::Instance()->EventManager();
+    Events::EventManager* bus = MainManager::FindBus();
+    if (!bus) return;
     bus->Register(EventTypes::LevelStart, Events::Callback(this, &SDKManager::LogLevelStartEvent),
                   false);
     bus->Register(EventTypes::LevelFail, Events::Callback(this, &SDKManager::LogLevelFailEvent),

@@ -54,9 +54,31 @@ struct Holder : MonoBehaviour {
     }
 };
 
+// A component whose fields declare their limits.
+struct Limited : MonoBehaviour {
+    Ref<GameObject> target;
+    std::shared_ptr<Tuning> tuning;
+    float delay = 1;         // seconds, never negative
+    float share = 0.5f;      // 0..1
+    std::vector<int> steps;  // each a count
+    int small = 3;
+    int16_t tiny = 4;
+    Team team = Team::Blue;
+    std::vector<Slot> slots;
+    static void Reflect(ClassBuilder<Limited>& c) {
+        c.Field("target", &Limited::target).Required();
+        c.Field("tuning", &Limited::tuning).Required();
+        c.Field("delay", &Limited::delay).Min(0);
+        c.Field("share", &Limited::share).Range(0, 1);
+        c.Field("steps", &Limited::steps).Min(0);
+        c.Field("small", &Limited::small).Field("tiny", &Limited::tiny).Field("team", &Limited::team);
+    }
+};
+
 } // namespace scenetest
 
 BY_COMPONENT(scenetest::Holder)
+BY_COMPONENT(scenetest::Limited)
 BY_ASSET(scenetest::Tuning)
 
 namespace {
@@ -195,6 +217,70 @@ TEST_F(SceneFileTest, BrokenFilesAreReportedWithFileObjectAndField) {
             EXPECT_TRUE(namesFile) << "errors name the file";
         }
     }
+}
+
+TEST_F(SceneFileTest, FieldLimitsAreEnforcedAtLoad) {
+    struct Case {
+        const char* name;
+        const char* fields;  // the component's fields, besides a valid target and tuning
+        const char* message; // the error, after "Bad.json: objects[1] \"X\": component \"Limited\": "
+        size_t lines = 1;    // errors logged in all (a dangling reference is reported as well)
+    };
+    const std::vector<Case> cases = {
+        {"required reference absent", R"({"tuning": "data/Tuning.json"})", "field \"target\": required, and not set"},
+        {"required reference null", R"({"target": null, "tuning": "data/Tuning.json"})",
+         "field \"target\": required, and not set"},
+        {"required reference dangling", R"({"target": {"ref": "zz"}, "tuning": "data/Tuning.json"})",
+         "field \"target\": required, and not set", 2},
+        {"required asset absent", R"({"target": {"ref": "t"}})", "field \"tuning\": required, and not set"},
+        {"negative time", R"({"target": {"ref": "t"}, "tuning": "data/Tuning.json", "delay": -0.5})",
+         "field \"delay\": -0.5 is below the minimum 0"},
+        {"share above one", R"({"target": {"ref": "t"}, "tuning": "data/Tuning.json", "share": 1.5})",
+         "field \"share\": 1.5 is above the maximum 1"},
+        {"negative count in a list", R"({"target": {"ref": "t"}, "tuning": "data/Tuning.json", "steps": [1, -2]})",
+         "field \"steps\": [1]: -2 is below the minimum 0"},
+        {"integer wider than its field", R"({"target": {"ref": "t"}, "tuning": "data/Tuning.json", "small": 30000000000})",
+         "field \"small\": 30000000000 does not fit the field (-2147483648 to 2147483647)"},
+        {"integer narrowed through a float", R"({"target": {"ref": "t"}, "tuning": "data/Tuning.json", "tiny": 70000.0})",
+         "field \"tiny\": 70000.0 does not fit the field (-32768 to 32767)"},
+        {"enum number without a member", R"({"target": {"ref": "t"}, "tuning": "data/Tuning.json", "team": 9})",
+         "field \"team\": 9 is not a member (0 to 3)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.sink().lines.clear();
+        dir.Write("scenes/Bad.json", std::string(R"({"objects": [{"id": "t", "name": "T"},
+            {"name": "X", "components": [{"type": "Limited", "fields": )") + c.fields + "}]}]}");
+        ASSERT_TRUE(SceneManager::LoadSceneNow("Bad").IsValid()) << "a limit is no reason to lose the level";
+        const std::string expected = std::string("Bad.json: objects[1] \"X\": component \"Limited\": ") + c.message;
+        size_t errors = 0;
+        bool found = false;
+        for (auto& l : log.sink().lines)
+            if (l.level == LogLevel::Error) {
+                ++errors;
+                found = found || l.text.find(expected) != std::string::npos;
+            }
+        EXPECT_TRUE(found) << "expected an error containing: " << expected;
+        EXPECT_EQ(errors, c.lines) << "one fault, one line";
+        // A refused value leaves the field as it was.
+        const auto* x = Find("X")->GetComponent<scenetest::Limited>();
+        EXPECT_FLOAT_EQ(x->delay, 1);
+        EXPECT_FLOAT_EQ(x->share, 0.5f);
+        EXPECT_EQ(x->small, 3);
+        EXPECT_EQ(x->tiny, 4);
+        EXPECT_EQ(x->team, Team::Blue);
+    }
+    // Within the limits: no error. A limited field absent from the file keeps its default.
+    log.sink().lines.clear();
+    dir.Write("scenes/Bad.json", R"({"objects": [{"id": "t", "name": "T"}, {"name": "X", "components": [
+        {"type": "Limited", "fields": {"target": {"ref": "t"}, "tuning": "data/Tuning.json", "delay": 0,
+                                       "share": 1, "steps": [0, 4], "small": -7, "tiny": 12.0, "team": 2}}]}]})");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Bad").IsValid());
+    EXPECT_EQ(log.Count("[error]"), 0u);
+    const auto* x = Find("X")->GetComponent<scenetest::Limited>();
+    EXPECT_EQ(x->small, -7);
+    EXPECT_EQ(x->tiny, 12);
+    EXPECT_EQ(x->team, Team::Green);
 }
 
 TEST_F(SceneFileTest, PrefabInstancesTakeOverrides) {

@@ -39,7 +39,7 @@ protected:
             Frames(1);
         ASSERT_TRUE(IsLoaded(Level()));
         Frames(1);
-        holder = SceneHolder::Instance();
+        holder = SceneHolder::Find();
         ASSERT_NE(holder, nullptr);
         ASSERT_EQ(holder->gameObject()->scene()->name, Level());
         Record();

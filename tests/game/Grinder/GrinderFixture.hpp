@@ -41,19 +41,25 @@ protected:
         GameTest::SetUp();
         auto levels = engine->assets().Load<LevelManager>("data/LevelManager.json");
         ASSERT_NE(levels, nullptr);
-        levels->scenes = {{std::string(BLOCKYARD_TEST_DATA_DIR "/grinder/GrinderTest.json")}};
+        levels->scenes.clear();
+        for (const std::string& path : Levels()) levels->scenes.push_back({path});
         StartGame();
         ASSERT_TRUE(WaitLoaded());
         Record();
     }
 
+    // The level list: the grinder level first.
+    virtual std::vector<std::string> Levels() const {
+        return {BLOCKYARD_TEST_DATA_DIR "/grinder/GrinderTest.json"};
+    }
+
     bool WaitLoaded() {
-        for (int i = 0; i < 20 && !(IsLoaded("GrinderTest") && SceneHolder::Instance()); ++i) Frames(1);
+        for (int i = 0; i < 20 && !(IsLoaded("GrinderTest") && SceneHolder::Find()); ++i) Frames(1);
         Frames(1);
         // Find sees active objects only: keep the rocks while they are all there.
         rocks.clear();
         for (int i = 0; i < 10; ++i) rocks.emplace_back(Obj("Rocks/Rock" + std::to_string(i)));
-        return SceneHolder::Instance() != nullptr;
+        return SceneHolder::Find() != nullptr;
     }
 
     // Replays the level through the real flow (as the fail panel's retry does).
@@ -82,7 +88,7 @@ protected:
                         }), false);
     }
 
-    SceneHolder* Holder() { return SceneHolder::Instance(); }
+    SceneHolder* Holder() { return SceneHolder::Find(); }
     GrinderController* Grinder() { return Holder()->GrinderController.get(); }
     RockHolder* Rocks() { return Holder()->rockHolder.get(); }
     static engine::GameObject* Obj(const std::string& path) { return engine::Find("GrinderTest/" + path); }

@@ -24,10 +24,13 @@ public:
 class SingletonTest : public gametest::GameTest {};
 
 TEST_F(SingletonTest, MonoSingletonCreatesOnceAndSearchesAgainAfterQuit) {
+    EXPECT_EQ(MainManager::Find(), nullptr); // the finding form never creates
+    EXPECT_TRUE(engine::FindObjectsOfType<MainManager>().empty());
     MainManager* created = MainManager::Instance();
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(created->gameObject()->name(), "Kestrun::Managers::MainManager (Singleton)");
     EXPECT_EQ(MainManager::Instance(), created);
+    EXPECT_EQ(MainManager::Find(), created);
     EXPECT_EQ(engine::FindObjectsOfType<MainManager>().size(), 1u);
 
     created->OnApplicationQuit(); // the engine's quit notice
@@ -44,13 +47,13 @@ TEST_F(SingletonTest, MonoSingletonFindsTheSceneHub) {
 }
 
 TEST_F(SingletonTest, SingletonFindsOnlyAndFindsTheNextLevelsOne) {
-    EXPECT_EQ(LevelHub::Instance(), nullptr);
+    EXPECT_EQ(LevelHub::Find(), nullptr);
     EXPECT_TRUE(engine::FindObjectsOfType<LevelHub>().empty());
     auto* a = engine::GameObject::Create("a")->AddComponent<LevelHub>();
-    EXPECT_EQ(LevelHub::Instance(), a);
+    EXPECT_EQ(LevelHub::Find(), a);
     engine::DestroyImmediate(a->gameObject());
     auto* b = engine::GameObject::Create("b")->AddComponent<LevelHub>();
-    EXPECT_EQ(LevelHub::Instance(), b);
+    EXPECT_EQ(LevelHub::Find(), b);
 }
 
 TEST_F(SingletonTest, OrderedInitialisationByPriorityInactiveIncluded) {

@@ -35,17 +35,17 @@ void PlayerController::Reflect(engine::ClassBuilder<PlayerController>& c) {
 }
 
 void PlayerController::OnSceneLoadComplete() {
-    if (auto* bus = MainManager::Instance()->EventManager()) {
+    if (auto* bus = MainManager::FindBus()) {
         bus->Register(EventTypes::StartInput, Callback(this, &PlayerController::StartRun), true);
         bus->Register(EventTypes::StopInput, Callback(this, &PlayerController::StopRun), true);
         bus->Register(EventTypes::StartRelax, Callback(this, &PlayerController::StartIdle), true);
         bus->Register(EventTypes::UpgradeScale, Callback(this, &PlayerController::SetScale), true);
     }
-    SceneHolder* holder = SceneHolder::Instance();
-    SPManager* sp = SPManager::Instance();
+    SceneHolder* holder = SceneHolder::Find();
+    SPManager* sp = SPManager::Find();
     if (holder && holder->CharacterMovement && sp)
         holder->CharacterMovement->dynamicJoystick = sp->dynamicJoystick;
-    if (auto* bus = MainManager::Instance()->EventManager())
+    if (auto* bus = MainManager::FindBus())
         bus->Register(EventTypes::LevelStart, Callback(this, &PlayerController::StartMovement), true);
 }
 
@@ -66,7 +66,7 @@ void PlayerController::Update() {
 }
 
 void PlayerController::StartMovement(EventArgs*) {
-    if (SceneHolder* holder = SceneHolder::Instance()) holder->GameStarted();
+    if (SceneHolder* holder = SceneHolder::Find()) holder->GameStarted();
 }
 
 void PlayerController::SetScale(EventArgs* args) {

@@ -17,7 +17,7 @@ void SPManager::Reflect(engine::ClassBuilder<SPManager>& c) {
 }
 
 void SPManager::Start() {
-    auto* bus = MainManager::Instance()->EventManager();
+    auto* bus = MainManager::FindBus();
     if (!bus) return;
     bus->Register(EventTypes::LevelStart, Callback(this, &SPManager::StartSequance), true);
     bus->Register(EventTypes::StartInput, Callback(this, &SPManager::StartInput), true);

@@ -24,7 +24,7 @@ void AiController::Reflect(engine::ClassBuilder<AiController>& c) {
 }
 
 void AiController::OnSceneLoadComplete() {
-    if (auto* bus = MainManager::Instance()->EventManager())
+    if (auto* bus = MainManager::FindBus())
         bus->Register(EventTypes::UpgradeScale, Callback(this, &AiController::SetScale), true);
 }
 

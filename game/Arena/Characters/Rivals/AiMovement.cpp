@@ -28,13 +28,12 @@ constexpr float kFloorWatchPeriod = 0.25f;
 constexpr float kArrivalDistance = 1.f;
 constexpr int kArrivalsBeforeHome = 6;
 constexpr float kBackAwayTime = 1.f;
-constexpr float kLeaveCooldown = 7.f;
 constexpr engine::RigidbodyConstraints kGrounded = engine::RigidbodyConstraints::FreezePositionY;
 } // namespace
 
 void AiMovement::Reflect(engine::ClassBuilder<AiMovement>& c) {
-    c.Field("movementSpeed", &AiMovement::movementSpeed)
-        .Field("turnSmoothSpeed", &AiMovement::turnSmoothSpeed)
+    c.Field("movementSpeed", &AiMovement::movementSpeed).Min(0)
+        .Field("turnSmoothSpeed", &AiMovement::turnSmoothSpeed).Min(0)
         .Field("aiController", &AiMovement::aiController)
         .Field("droppos", &AiMovement::droppos)
         .Field("_floorDetector", &AiMovement::_floorDetector)
@@ -55,7 +54,7 @@ void AiMovement::OnEnable() {
 void AiMovement::Start() {
     rb = GetComponent<engine::Rigidbody>();
     DetectFloor();
-    if (auto* bus = MainManager::Instance()->EventManager()) {
+    if (auto* bus = MainManager::FindBus()) {
         bus->Register(EventTypes::LevelStart, Callback(this, &AiMovement::StartMovement), true);
         bus->Register(EventTypes::UpgradeSpeed, Callback(this, &AiMovement::SpeedUp), true);
         bus->Register(EventTypes::LevelSuccess, Callback(this, &AiMovement::StopMovement), true);
@@ -101,10 +100,10 @@ void AiMovement::MoveToDesiredTransform() {
 }
 
 void AiMovement::GetTarget() {
-    SceneHolder* holder = SceneHolder::Instance();
-    if (!holder || holder->Collectables.empty()) return;
-    const int count = static_cast<int>(holder->Collectables.size());
-    targetPosition = holder->Collectables[static_cast<size_t>(engine::Random::Range(0, count))];
+    SceneHolder* holder = SceneHolder::Find();
+    if (!holder || holder->Collectables().empty()) return;
+    const int count = static_cast<int>(holder->Collectables().size());
+    targetPosition = holder->Collectables()[static_cast<size_t>(engine::Random::Range(0, count))];
 }
 
 void AiMovement::GOTOBASE() {
@@ -142,8 +141,8 @@ void AiMovement::Update() {
         // The target is gone (swallowed by a hole, say): aim at another block and count this
         // frame as an arrival. With nothing to aim at, wait here and look again next frame; a
         // rival that has had no target yet takes its first one without counting.
-        SceneHolder* holder = SceneHolder::Instance();
-        if (!holder || holder->Collectables.empty()) return;
+        SceneHolder* holder = SceneHolder::Find();
+        if (!holder || holder->Collectables().empty()) return;
         const bool vanished = targetPosition.WasSet();
         GetTarget();
         if (!vanished) return;
@@ -175,11 +174,8 @@ void AiMovement::Update() {
 void AiMovement::Arrived() {
     if (movinghole) {
         engine::Debug::Log("Redirected");
-        if (CounterArea* area = _counterArea.get()) {
-            area->sended = false;
-            area->counter = 0;
-            area->leavedCD = kLeaveCooldown;
-        }
+        if (CounterArea* area = _counterArea.get())
+            area->AreaLeaved();
         movinghole = false;
         counter = 0;
         SpawnController* spawn = GetComponent<SpawnController>();

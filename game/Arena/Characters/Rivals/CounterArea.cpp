@@ -14,11 +14,9 @@ constexpr float kLeaveCooldown = 7.f;
 } // namespace
 
 void CounterArea::Reflect(engine::ClassBuilder<CounterArea>& c) {
-    c.Field("leavedCD", &CounterArea::leavedCD)
+    c.Field("leavedCD", &CounterArea::leavedCD).Min(0)
         .Field("_colorType", &CounterArea::_colorType)
-        .Field("counter", &CounterArea::counter)
         .Field("_movement", &CounterArea::_movement)
-        .Field("sended", &CounterArea::sended)
         .Field("pullpos", &CounterArea::pullpos);
     c.Handler("AreaLeaved", &CounterArea::AreaLeaved);
 }

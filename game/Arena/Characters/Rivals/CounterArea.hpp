@@ -20,16 +20,17 @@ public:
     // every frame, below zero too.
     float leavedCD = 0.f;
     ColorType _colorType = ColorType::Purple; // no behaviour depends on it
-    // Blocks inside, by entries minus exits. Can drift from the real number (a block switched
-    // off inside leaves without an exit); the rival's reset at home brings it back to 0.
-    int counter = 0;
     engine::Ref<AiMovement> _movement;
-    bool sended = false; // the rival has been sent home since the last reset
     engine::Ref<engine::Transform> pullpos;
 
-    // Resets the area as the rival does on arriving home: not sent, 7 s of higher threshold,
+    // Resets the area, as its rival does on arriving home: not sent, 7 s of higher threshold,
     // nothing counted. Bindable from scene data.
     void AreaLeaved();
+
+    // Blocks inside, by entries minus exits.
+    int count() const { return counter; }
+    // True once the rival has been sent home since the last reset.
+    bool sentHome() const { return sended; }
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerStay(engine::Collider& other) override;
@@ -37,4 +38,10 @@ public:
     void LateUpdate() override;
 
     static void Reflect(engine::ClassBuilder<CounterArea>& c);
+
+private:
+    // Blocks inside, by entries minus exits. Can drift from the real number (a block switched
+    // off inside leaves without an exit); the rival's reset at home brings it back to 0.
+    int counter = 0;
+    bool sended = false; // the rival has been sent home since the last reset
 };

@@ -28,14 +28,14 @@ TEST_F(PullAreaTest, TenBlocksWithTheCooldownOverSendTheRivalHomeOnce) {
     area->leavedCD = 0.f;
     Ring(9, 1.5f);
     Frames(2);
-    EXPECT_EQ(area->counter, 9);
-    EXPECT_FALSE(area->sended);
+    EXPECT_EQ(area->count(), 9);
+    EXPECT_FALSE(area->sentHome());
     EXPECT_FALSE(rival->movinghole);
 
     Block(0, -1.9f);
     Frames(2);
-    EXPECT_EQ(area->counter, 10);
-    EXPECT_TRUE(area->sended);
+    EXPECT_EQ(area->count(), 10);
+    EXPECT_TRUE(area->sentHome());
     EXPECT_TRUE(rival->movinghole);
     EXPECT_EQ(rival->targetPosition.get(), engine::Find("RivalsTest/Drop"));
 
@@ -43,7 +43,7 @@ TEST_F(PullAreaTest, TenBlocksWithTheCooldownOverSendTheRivalHomeOnce) {
     rival->movinghole = false;
     Block(0, 1.9f);
     Frames(2);
-    EXPECT_EQ(area->counter, 11);
+    EXPECT_EQ(area->count(), 11);
     EXPECT_FALSE(rival->movinghole);
 }
 
@@ -51,12 +51,12 @@ TEST_F(PullAreaTest, WhileTheCooldownRunsTenBlocksWaitForItToRunOut) {
     area->leavedCD = 0.5f;
     Ring(10, 1.5f);
     Frames(2);
-    ASSERT_EQ(area->counter, 10);
-    EXPECT_FALSE(area->sended);
+    ASSERT_EQ(area->count(), 10);
+    EXPECT_FALSE(area->sentHome());
     float before = area->leavedCD;
     ASSERT_TRUE(Until([&] {
-        if (!area->sended) before = area->leavedCD;
-        return area->sended;
+        if (!area->sentHome()) before = area->leavedCD;
+        return area->sentHome();
     }, 1.0));
     // Sent in the first frame that began with the cooldown at 0 or below.
     EXPECT_LE(before, 1e-5f);
@@ -69,21 +69,24 @@ TEST_F(PullAreaTest, WhileTheCooldownRunsTheSixteenthBlockSendsTheRivalHome) {
     Ring(10, 1.5f);
     Ring(5, 1.95f, 0.3f);
     Frames(2);
-    ASSERT_EQ(area->counter, 15);
-    EXPECT_FALSE(area->sended);
+    ASSERT_EQ(area->count(), 15);
+    EXPECT_FALSE(area->sentHome());
     Block(0, -1.95f);
     Frames(2);
-    EXPECT_EQ(area->counter, 16);
-    EXPECT_TRUE(area->sended);
+    EXPECT_EQ(area->count(), 16);
+    EXPECT_TRUE(area->sentHome());
     EXPECT_TRUE(rival->movinghole);
 }
 
 TEST_F(PullAreaTest, AreaLeavedResetsTheArea) {
-    area->counter = 4;
-    area->sended = true;
+    area->leavedCD = 0.f;
+    Ring(10, 1.5f);
+    Frames(2);
+    ASSERT_EQ(area->count(), 10);
+    ASSERT_TRUE(area->sentHome());
     area->AreaLeaved();
-    EXPECT_EQ(area->counter, 0);
-    EXPECT_FALSE(area->sended);
+    EXPECT_EQ(area->count(), 0);
+    EXPECT_FALSE(area->sentHome());
     EXPECT_FLOAT_EQ(area->leavedCD, 7.f);
 }
 
@@ -136,7 +139,7 @@ TEST_F(PullAreaTest, AColliderThatIsNotABlockIsNeitherPulledNorCounted) {
     engine::GameObject* nearMagnet = Crate(magnet.x - 1.5f, magnet.z);
     const engine::Vector3 a = Pos(nearRival), b = Pos(nearMagnet);
     Seconds(0.4);
-    EXPECT_EQ(area->counter, 0);
+    EXPECT_EQ(area->count(), 0);
     EXPECT_LT(engine::Distance(Pos(nearRival), a), 1e-3f);
     EXPECT_LT(engine::Distance(Pos(nearMagnet), b), 1e-3f);
     EXPECT_FALSE(log.Contains("PULLING"));

@@ -120,14 +120,14 @@ TEST_F(SpawnTest, ColourBlendAndASecondLifeFromThePool) {
     // Retired by a hole, then switched off early by the level's end: its pending retirement
     // must not reach its next life.
     ASSERT_TRUE(holder != nullptr);
-    const size_t listed = std::count(holder->Collectables.begin(), holder->Collectables.end(),
+    const size_t listed = std::count(holder->Collectables().begin(), holder->Collectables().end(),
                                      engine::Ref<engine::GameObject>(go));
     EXPECT_EQ(listed, 1u);
     block->SetDisable();
     go->GetComponent<engine::Rigidbody>()->SetVelocity(engine::Vector3(3, 0, 0));
     go->SetActive(false);
     EXPECT_EQ(mat->GetFloat("_ColorChange"), 0.f);
-    EXPECT_EQ(std::count(holder->Collectables.begin(), holder->Collectables.end(),
+    EXPECT_EQ(std::count(holder->Collectables().begin(), holder->Collectables().end(),
                          engine::Ref<engine::GameObject>(go)),
               0);
 
@@ -147,7 +147,7 @@ TEST_F(SpawnTest, ColourBlendAndASecondLifeFromThePool) {
     Seconds(2.5);
     EXPECT_TRUE(again->activeSelf());
     // Not a rival target again: only the match start lists blocks that come back.
-    EXPECT_EQ(std::count(holder->Collectables.begin(), holder->Collectables.end(),
+    EXPECT_EQ(std::count(holder->Collectables().begin(), holder->Collectables().end(),
                          engine::Ref<engine::GameObject>(go)),
               0);
 }

@@ -1,5 +1,6 @@
-// Holes through the real loop: blocks fall into the test level's holes and are counted,
-// retired and pooled; labels and level-ups; the `destroy` variant; hole data errors.
+// Holes in the running game: a block that falls in is counted, retired and back in its pool;
+// hole data errors. Labels, level-ups and the `destroy` variant are tested on holes alone
+// (HoleLevelTest.cpp).
 
 #include "ArenaTestSupport.hpp"
 #include "engine/anim/Animator.hpp"
@@ -52,75 +53,6 @@ TEST_F(HoleTest, ABlockIsCountedOnceRetiredTwoSecondsLaterAndBackInItsPool) {
     EXPECT_TRUE(IsFree(PoolID::LightOrangeMid, block));
     EXPECT_EQ(hole->totalCounter, 1);
     EXPECT_TRUE(upgrades.empty());
-}
-
-TEST_F(HoleTest, LevelUpAtTheRequiredAmountGrowsRaisesAndRetiresTheBlockAtOnce) {
-    BallDetector* hole = Hole("HoleOrange");
-    Seconds(2.5); // the set-up growth: "Size" 0 -> 13
-    EXPECT_NEAR(Size(hole), 13.f, 1e-3);
-
-    Drop(hole, -0.6f);
-    ASSERT_TRUE(Until([&] { return hole->totalCounter == 1; }));
-    Drop(hole, 0.f);
-    ASSERT_TRUE(Until([&] { return hole->totalCounter == 2; }));
-    EXPECT_EQ(Label(hole->scaleText), "1 left");
-    engine::GameObject* third = Drop(hole, 0.6f);
-    ASSERT_TRUE(Until([&] { return hole->totalCounter == 3; }));
-
-    EXPECT_EQ(hole->levelCounter, 1);
-    EXPECT_EQ(hole->cubecounter, 0);
-    EXPECT_EQ(Label(hole->scaleText), "5\nBlocks left to level2");
-    EXPECT_EQ(Label(hole->DropTXT2), "lv.2");
-    EXPECT_THAT(upgrades, ElementsAre(ColorType::Orange));
-    EXPECT_TRUE(hole->glowFX->isPlaying());
-    EXPECT_FALSE(third->GetComponent<engine::Collider>()->enabled());
-
-    Seconds(2.4);
-    EXPECT_NEAR(Size(hole), 33.f, 1e-3); // +20, out-bounce settled
-    EXPECT_FALSE(third->activeSelf());
-    EXPECT_TRUE(third->GetComponent<engine::Collider>()->enabled()); // ready for its next use
-    EXPECT_TRUE(IsFree(PoolID::LightOrangeMid, third));
-
-    // The next block counts toward level 2.
-    Drop(hole);
-    ASSERT_TRUE(Until([&] { return hole->totalCounter == 4; }));
-    EXPECT_EQ(Label(hole->scaleText), "4 left");
-    EXPECT_EQ(Label(hole->DropTXT2), "lv.2");
-}
-
-TEST_F(HoleTest, ADestroyHoleCountsTheLevelUpBlockTwiceAndWritesNoLabel) {
-    BallDetector* hole = Hole("HoleBlue");
-    EXPECT_EQ(Label(hole->scaleText), "");
-    const int totals[] = {1, 2, 4};
-    for (int i = 0; i < 3; ++i) {
-        Drop(hole, 0.6f * (i - 1), PoolID::Blue);
-        ASSERT_TRUE(Until([&] { return hole->totalCounter == totals[i]; })) << "block " << i + 1;
-    }
-    EXPECT_EQ(hole->levelCounter, 1);
-    EXPECT_EQ(hole->totalCounter, 4);
-    EXPECT_EQ(hole->cubecounter, 1);
-    EXPECT_EQ(Label(hole->scaleText), "");
-    EXPECT_EQ(Label(hole->DropTXT2), "");
-    EXPECT_THAT(upgrades, ElementsAre(ColorType::Blue));
-}
-
-TEST_F(HoleTest, PastTheLastLevelBlocksAreStillCountedButNothingMoreHappens) {
-    BallDetector* hole = Hole("HoleOrange");
-    hole->levelCounter = 1; // last entry: 5 blocks
-    hole->cubecounter = 4;
-    Drop(hole);
-    ASSERT_TRUE(Until([&] { return hole->totalCounter == 1; }));
-    EXPECT_EQ(hole->levelCounter, 2);
-    EXPECT_EQ(Label(hole->scaleText), ""); // no next requirement to show
-    EXPECT_EQ(Label(hole->DropTXT2), "lv.3");
-    Seconds(2.5);
-    engine::GameObject* after = Drop(hole);
-    ASSERT_TRUE(Until([&] { return hole->totalCounter == 2; }));
-    EXPECT_EQ(hole->cubecounter, 1);
-    EXPECT_EQ(hole->levelCounter, 2);
-    EXPECT_THAT(upgrades, ElementsAre(ColorType::Orange));
-    Seconds(2.1);
-    EXPECT_FALSE(after->activeSelf()); // still retired
 }
 
 // The hole's two texts are one label: the level line above the count line, never overlapping,

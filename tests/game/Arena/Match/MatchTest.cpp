@@ -1,47 +1,13 @@
-// The match through the real loop: the record's own tuning, the rivals' target list, the clock
-// label, the outcome at the clock's end and at 500 for the player's colour and without a player,
-// one outcome per level, and the ranking.
+// The match record in a whole level through the real loop: its own tuning, the rivals' target
+// list, and the level faults it reports. The clock, the outcomes and the ranking are tested on
+// the record alone (MatchClockTest.cpp).
 
 #include "ArenaTestSupport.hpp"
-#include "game/Arena/Characters/Player/PlayerController.hpp"
-#include "game/Managers/Events/EventRunner.hpp"
-
-#include <gmock/gmock.h>
-
-#include <optional>
-
-using Kestrun::Managers::Events::EventRunner;
-using ::testing::ElementsAre;
 
 namespace arenatest {
 namespace {
 
-class MatchTest : public ArenaTest {
-protected:
-    // Plays for `color`; without a colour the level has no player controller.
-    void Player(std::optional<ColorType> color) {
-        if (!color)
-            return;
-        auto* go = engine::GameObject::Create("Player");
-        auto* pc = go->AddComponent<PlayerController>();
-        pc->_colorType = *color;
-        holder->playerController = pc;
-    }
-    // Gives the hole of `color` `total` blocks and has it ranked first.
-    void Lead(ColorType color, int total) {
-        for (auto& h : holder->HoleScales)
-            if (h->_colorType == color)
-                h->totalCounter = total;
-        holder->CheckSizes();
-        ASSERT_EQ(holder->HoleScales[0]->_colorType, color);
-    }
-    std::vector<std::string> Order() {
-        std::vector<std::string> out;
-        for (auto& h : holder->HoleScales)
-            out.push_back(h->name());
-        return out;
-    }
-};
+class MatchTest : public ArenaTest {};
 
 TEST_F(MatchTest, TheRecordSetsItsOwnTuningAndTheStartListsEveryActiveBlock) {
     EXPECT_EQ(holder->WinRate, 89); // the level says 50
@@ -51,157 +17,10 @@ TEST_F(MatchTest, TheRecordSetsItsOwnTuningAndTheStartListsEveryActiveBlock) {
     Frames(2);
     const size_t active = engine::FindGameObjectsWithTag("Rock").size();
     EXPECT_EQ(active, 4u);
-    EXPECT_EQ(holder->Collectables.size(), active);
+    EXPECT_EQ(holder->Collectables().size(), active);
     holder->GameStarted();
-    EXPECT_EQ(holder->Collectables.size(), 2 * active); // each active block once more
+    EXPECT_EQ(holder->Collectables().size(), 2 * active); // each active block once more
     EXPECT_EQ(Clock(), "02:00");
-}
-
-struct ClockEndCase {
-    std::optional<ColorType> player;
-    ColorType leader;
-    const char* outcome;
-};
-
-class ClockEnd : public MatchTest, public ::testing::WithParamInterface<ClockEndCase> {};
-
-TEST_P(ClockEnd, TheLabelCountsDownAndTheFinalTickDecides) {
-    Player(GetParam().player);
-    Lead(GetParam().leader, 7);
-    holder->GameStarted();
-    EXPECT_EQ(Clock(), "02:00");
-    // Looked at half-way between ticks.
-    const std::vector<std::pair<double, const char*>> labels = {
-        {0.5, "02:00"}, {1.0, "01:59"}, {1.0, "01:58"}, {57.0, "01:01"},
-        {1.0, "01:00"}, {1.0, "00:59"}, {58.0, "00:01"}};
-    for (auto [seconds, label] : labels) {
-        Seconds(seconds);
-        EXPECT_EQ(Clock(), label);
-    }
-    EXPECT_TRUE(outcomes.empty());
-    Seconds(1.0);
-    // The final tick decides first, then writes its label.
-    EXPECT_THAT(outcomes, ElementsAre(std::string(GetParam().outcome) + " 00:01"));
-    EXPECT_EQ(Clock(), "00:00");
-    Seconds(3.0);
-    EXPECT_EQ(outcomes.size(), 1u); // the clock has stopped
-    EXPECT_EQ(Clock(), "00:00");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    LeaderAndPlayer, ClockEnd,
-    ::testing::Values(
-        ClockEndCase{std::nullopt, ColorType::Green, "Success"}, // no player: Green wins
-        ClockEndCase{std::nullopt, ColorType::Orange, "Fail"},
-        ClockEndCase{ColorType::Orange, ColorType::Orange, "Success"}, // the player leads
-        ClockEndCase{ColorType::Orange, ColorType::Green, "Fail"},     // another leads
-        ClockEndCase{ColorType::Purple, ColorType::Purple, "Success"},
-        ClockEndCase{ColorType::Purple, ColorType::Blue, "Fail"}));
-
-TEST_F(MatchTest, TheClockEndRanksTheHolesAtThatTick) {
-    // The hole ranked last at the start plays for the player; it scores once and nobody grows,
-    // so nothing ranks the holes again before the clock's end.
-    const ColorType mine = holder->HoleScales.back()->_colorType;
-    ASSERT_NE(holder->HoleScales.front()->_colorType, mine);
-    Player(mine);
-    holder->GameStarted();
-    Seconds(0.5);
-    holder->HoleScales.back()->totalCounter = 1;
-    Seconds(120.0);
-    EXPECT_THAT(outcomes, ElementsAre("Success 00:01"));
-    EXPECT_EQ(holder->HoleScales.front()->_colorType, mine);
-}
-
-struct EarlyEndCase {
-    std::optional<ColorType> player;
-    ColorType leader;
-    int total;
-    const char* outcome; // null: nothing happens
-};
-
-class EarlyEnd : public MatchTest, public ::testing::WithParamInterface<EarlyEndCase> {};
-
-TEST_P(EarlyEnd, AtTheNextTickAfterTheLeaderReaches500) {
-    Player(GetParam().player);
-    holder->GameStarted();
-    Seconds(0.5);
-    Lead(GetParam().leader, GetParam().total);
-    EXPECT_TRUE(outcomes.empty()); // never at the moment of the count
-    Seconds(1.0);
-    if (GetParam().outcome)
-        EXPECT_THAT(outcomes, ElementsAre(std::string(GetParam().outcome) + " 01:59"));
-    else
-        EXPECT_TRUE(outcomes.empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    LeaderAndPlayer, EarlyEnd,
-    ::testing::Values(
-        EarlyEndCase{std::nullopt, ColorType::Orange, 500, "Success"}, // no player: Orange wins
-        EarlyEndCase{std::nullopt, ColorType::Green, 500, "Fail"},
-        EarlyEndCase{std::nullopt, ColorType::Orange, 499, nullptr},
-        EarlyEndCase{ColorType::Orange, ColorType::Orange, 500, "Success"},
-        EarlyEndCase{ColorType::Orange, ColorType::Blue, 501, "Fail"},
-        EarlyEndCase{ColorType::Green, ColorType::Green, 500, "Success"}, // the player leads
-        EarlyEndCase{ColorType::Green, ColorType::Orange, 500, "Fail"}));
-
-TEST_F(MatchTest, OnlyTheHoleAtTheHeadOfTheLastRankingEndsTheMatchEarly) {
-    holder->GameStarted();
-    Seconds(0.5);
-    BallDetector* green = Hole("HoleGreen");
-    green->totalCounter = 600; // no growth has completed since: Orange is still first
-    Seconds(3.0);
-    EXPECT_TRUE(outcomes.empty());
-    holder->CheckSizes();
-    EXPECT_EQ(holder->HoleScales[0].get(), green);
-    EXPECT_TRUE(outcomes.empty());
-    Seconds(1.0);
-    EXPECT_THAT(outcomes, ElementsAre("Fail 01:56"));
-}
-
-TEST_F(MatchTest, OneOutcomePerLevel) {
-    // After an early end the clock runs on to 00:00 and decides nothing more, though the end
-    // rule would now name another result.
-    holder->GameStarted();
-    Seconds(0.5);
-    Lead(ColorType::Orange, 500);
-    Seconds(1.0);
-    ASSERT_THAT(outcomes, ElementsAre("Success 01:59"));
-    Lead(ColorType::Green, 900);
-    Seconds(119.5);
-    EXPECT_EQ(Clock(), "00:00");
-    EXPECT_THAT(outcomes, ElementsAre("Success 01:59"));
-}
-
-TEST_F(MatchTest, AnOutcomeFromElsewhereInTheLevelIsTheLevelsOne) {
-    holder->GameStarted();
-    Seconds(10.5);
-    EventRunner::LevelFail(); // the test key L, or the grinder's success
-    Lead(ColorType::Orange, 500);
-    Seconds(111.0);
-    EXPECT_EQ(Clock(), "00:00");
-    EXPECT_THAT(outcomes, ElementsAre("Fail 01:50"));
-}
-
-TEST_F(MatchTest, RankingIsAnExchangeSortLargestFirst) {
-    struct Case {
-        std::vector<int> totals;
-        std::vector<std::string> order;
-    };
-    const std::vector<Case> cases = {
-        {{10, 30, 30, 20}, {"HolePurple", "HoleGreen", "HoleBlue", "HoleOrange"}},
-        {{5, 5, 7},
-         {"HoleGreen", "HolePurple", "HoleOrange"}}, // equal totals never swap, yet not stable
-        {{0, 0, 0, 0}, {"HoleOrange", "HolePurple", "HoleGreen", "HoleBlue"}},
-    };
-    const std::vector<engine::Ref<BallDetector>> editorOrder = holder->HoleScales;
-    for (const Case& c : cases) {
-        holder->HoleScales.assign(editorOrder.begin(), editorOrder.begin() + c.totals.size());
-        for (size_t i = 0; i < c.totals.size(); ++i)
-            holder->HoleScales[i]->totalCounter = c.totals[i];
-        holder->CheckSizes();
-        EXPECT_EQ(Order(), c.order);
-    }
 }
 
 class BrokenLevel : public MatchTest {
@@ -213,12 +32,13 @@ TEST_F(BrokenLevel, FaultsAreReportedWithTheirPlaceAndTheMatchStillRuns) {
     const char* file = BLOCKYARD_TEST_DATA_DIR "/arena/ArenaBroken.json";
     EXPECT_TRUE(log.Contains(
         "\"Broken Holder\": component \"SceneHolder\": field \"startTime\": expected a number"));
-    EXPECT_TRUE(log.Contains(
-        std::string(file) +
-        ": \"Hole Without Data\": component \"BallDetector\": field \"holeData\" is not set"));
-    EXPECT_TRUE(
-        log.Contains(std::string(file) +
-                     ": \"Spawner\": component \"BallSpawner\": field \"refobj\" is not set"));
+    // Required references, reported by the loader with the file and the object.
+    EXPECT_TRUE(log.Contains(std::string(file) +
+                             ": objects[2] \"Hole Without Data\": overrides[0]: component "
+                             "\"BallDetector\": field \"holeData\": required, and not set"));
+    EXPECT_TRUE(log.Contains(std::string(file) +
+                             ": objects[3] \"Spawner Without Point\": overrides[0]: component "
+                             "\"BallSpawner\": field \"refobj\": required, and not set"));
     holder->GameStarted();
     EXPECT_TRUE(log.Contains(std::string(file) + ": \"Broken Holder\": component \"SceneHolder\": "
                                                  "field \"HoleScales\" needs at least one hole"));

@@ -64,7 +64,7 @@ struct OrderCase {
 
 TEST_F(LevelOrderTest, PassesAndRebuildsTable) {
     const std::vector<OrderCase> cases = {
-        // The worked example: after the tenth success the order is 2..9, entered at position 2.
+        // After the tenth success the order is 2..9, entered at position 2.
         {10,
          2,
          26,

@@ -8,6 +8,9 @@
 #include "game/Managers/Events/EventRunner.hpp"
 #include "game/Managers/Game/GameManager.hpp"
 #include "game/Managers/Pool/PoolingManager.hpp"
+#include "game/Managers/Currencies/CurrencyManager.hpp"
+#include "game/Managers/Menu/MenuManager.hpp"
+#include "game/Managers/Sdk/SDKManager.hpp"
 
 #include <gmock/gmock.h>
 
@@ -62,36 +65,14 @@ TEST_F(StartupTest, FromEmptySceneToTheFirstLevel) {
     EXPECT_EQ(engine::FindObjectsOfType<MainManager>().size(), 1u);
 }
 
-TEST_F(StartupTest, TheHubWaitsForTheSdkAndTheManagersRunInTheirPlaces) {
-    std::vector<std::string> order;
-    std::vector<bool> vibrationSeen;
-    // Stand-ins for the managers still to come: the menu (step 5) registers the game panel's
-    // vibration listener, the settings (step 7) announce the stored setting.
-    engine::SceneManager::AddSceneLoaded([&](engine::Scene scene, engine::LoadSceneMode) {
+TEST_F(StartupTest, TheHubWaitsForTheSdkAndInitialisesTheManagersInOrder) {
+    // The game panel's vibration icon is cleared before the hub starts: the settings' start-up
+    // announcement (step 7) sets it again only if the menu (step 5) registered first.
+    engine::SceneManager::AddSceneLoaded([](engine::Scene scene, engine::LoadSceneMode) {
         if (scene.name() != "ManagerScene")
             return;
-        MainManager* hub = MainManager::Instance();
-        using Place = MainManager::ManagerPlace;
-        hub->SetManagerInitializer(Place::MenuManager, [&order, &vibrationSeen, hub] {
-            order.push_back("menu");
-            hub->EventManager()->Register(EventTypes::VibrationChange,
-                                          Callback(hub, "GamePanel.VibrationChange",
-                                                   [&vibrationSeen](EventArgs* a) {
-                                                       vibrationSeen.push_back(
-                                                           static_cast<BoolArgs*>(a)->value);
-                                                   }),
-                                          false);
-        });
-        hub->SetManagerInitializer(Place::SettingsManager, [&order] {
-            order.push_back("settings");
-            EventRunner::ChangeVibMode(true);
-        });
-        hub->SetManagerInitializer(Place::AssetManager, [&order] { order.push_back("assets"); });
-        hub->SetManagerInitializer(Place::AudioManager, [&order, hub] {
-            // The pool has registered its reset by now; the game manager has not.
-            order.push_back("audio");
-            EXPECT_EQ(hub->EventManager()->Chain(EventTypes::LevelLoaded).size(), 0u);
-        });
+        if (auto* panel = engine::FindObjectOfType<Menu::GamePanel>(); panel && panel->vibImage)
+            panel->vibImage->sprite = nullptr;
     });
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("ManagerScene").IsValid());
     Frames(3);
@@ -99,12 +80,53 @@ TEST_F(StartupTest, TheHubWaitsForTheSdkAndTheManagersRunInTheirPlaces) {
     EXPECT_FALSE(IsLoaded("LevelLoaderScene"));
 
     sdk->Ready();
-    ASSERT_NE(Hub()->EventManager(), nullptr);
-    EXPECT_THAT(order, ElementsAre("assets", "menu", "settings", "audio"));
-    EXPECT_THAT(vibrationSeen, ElementsAre(true));
+    MainManager* hub = Hub();
+    EventManager* bus = hub->EventManager();
+    ASSERT_NE(bus, nullptr);
+    // Each manager's place shows in the order of its registrations on the bus.
+    auto at = [&](EventTypes kind, const Callback& c) {
+        const auto* chain = bus->Chain(kind).entries();
+        if (!chain)
+            return -1L;
+        auto it = std::find(chain->begin(), chain->end(), c);
+        return it == chain->end() ? -1L : static_cast<long>(it - chain->begin());
+    };
+    Menu::GamePanel* panel = hub->MenuManager()->GamePanel();
+    ASSERT_NE(panel, nullptr);
+    // Assets (3) before the menu (5): the panel made its counters from the "CurrencyUI" template.
+    EXPECT_FALSE(panel->currencyPanels.empty());
+    // Currencies (4) before the menu (5): balances change before the counters redraw.
+    const long earn = at(EventTypes::CurrencyEarned,
+                         Callback(hub->CurrencyManager(), &CurrencyManager::EarnMoney));
+    const long counters = at(EventTypes::CurrencyEarned, Callback(panel, &Menu::GamePanel::SpendMoney));
+    EXPECT_GE(earn, 0);
+    EXPECT_LT(earn, counters);
+    // The menu (5) before the settings (7): the announcement reached the panel.
+    EXPECT_TRUE(panel->vibImage && panel->vibImage->sprite);
+    // The SDK bridge (6) before the game manager (10): the notice carries "Level" before it
+    // changes.
+    const long notice = at(EventTypes::LevelSuccess,
+                           Callback(hub->SdkManager(), &SDKManager::LogLevelCompleteEvent));
+    const long advance =
+        at(EventTypes::LevelSuccess, Callback(hub->GameManager(), &GameManager::LevelSuccess));
+    EXPECT_GE(notice, 0);
+    EXPECT_LT(notice, advance);
+    // The pool (8) before the game manager (10).
+    EXPECT_LT(at(EventTypes::LevelFinish, Callback(hub->PoolingManager(), &PoolingManager::ResetPool)),
+              at(EventTypes::LevelFinish, Callback(hub->GameManager(), &GameManager::LoadLevel)));
     Frames(2);
     EXPECT_TRUE(IsLoaded("Level1"));
     EXPECT_EQ(Hub()->GameManager()->totalLevelCount, 3);
+}
+
+TEST_F(StartupTest, LevelCodeWithoutAHubGetsNullAndOneError) {
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Level1").IsValid());
+    EXPECT_EQ(MainManager::Find(), nullptr);
+    EXPECT_EQ(MainManager::FindBus(), nullptr);
+    EXPECT_EQ(log.Count("MainManager: no hub is loaded"), 1u);
+    EventRunner::LevelStart(); // a raiser without a hub does nothing
+    Frames(2);
+    EXPECT_TRUE(engine::FindObjectsOfType<MainManager>().empty()) << "no hub is ever created";
 }
 
 TEST_F(StartupTest, TheSweepUnloadsStrayScenesAndKeepsTheManagerScene) {

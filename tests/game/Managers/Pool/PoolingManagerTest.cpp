@@ -6,6 +6,7 @@
 #include "engine/anim/ParticleSystem.hpp"
 #include "engine/core/Find.hpp"
 #include "game/Managers/Events/EventRunner.hpp"
+#include "game/Managers/Pool/ScriptablePooling.hpp"
 
 #include <gmock/gmock.h>
 
@@ -128,6 +129,45 @@ TEST_F(PoolingManagerTest, EffectsWithoutReturnAndTheQuitGuard) {
     coin->GetComponent<PoolElement>()->OnApplicationQuit();
     coin->SetActive(false);
     EXPECT_EQ(Free(PoolID::Currency), coins);
+}
+
+// The pooling data's entries serve the pool they name, whatever their place in the file.
+class PoolDataTest : public gametest::FrameworkTest {};
+
+TEST_F(PoolDataTest, SwappedEntriesStillFillThePoolsTheyName) {
+    auto data = engine->assets().Load<Pool::ScriptablePooling>("data/PoolingData.json");
+    ASSERT_NE(data, nullptr);
+    ASSERT_GE(data->poolObjects.size(), 2u);
+    std::swap(data->poolObjects[0], data->poolObjects[1]); // LightOrangeMid first, Currency second
+    ASSERT_EQ(data->poolObjects[0].poolName, "LightOrangeMid");
+    data->poolObjects[0].objectCount = 3;
+    data->poolObjects[1].objectCount = 4;
+    StartGame();
+    PoolingManager* pool = Hub()->PoolingManager();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->objectPools[PoolID::Currency].size(), 4u);
+    EXPECT_EQ(pool->objectPools[PoolID::LightOrangeMid].size(), 3u);
+    // A coin is a copy of the coin prefab, not of the block listed first.
+    engine::GameObject* coin = pool->GetGameObjectById(PoolID::Currency);
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->GetComponent<PoolElement>()->PoolId(), PoolID::Currency);
+    EXPECT_EQ(coin->name().rfind(data->poolObjects[1].objectPrefab->name(), 0), 0u) << coin->name();
+}
+
+TEST_F(PoolDataTest, AnUnknownOrRepeatedPoolNameIsReportedAtLoad) {
+    testing_support::TempDir dir;
+    dir.Write("Pools.json", R"({"type": "ScriptablePooling", "fields": {"poolObjects": [
+        {"poolName": "Currency", "objectCount": 1},
+        {"poolName": "Curency", "objectCount": 2},
+        {"poolName": "Currency", "objectCount": 3}]}})");
+    auto data = engine->assets().Load<Pool::ScriptablePooling>(dir.File("Pools.json"));
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(log.Contains("Pools.json: poolObjects[1]: poolName \"Curency\" is no pool (PoolID)"));
+    EXPECT_TRUE(log.Contains(
+        "Pools.json: poolObjects[2]: pool \"Currency\" is served by poolObjects[0] already"));
+    ASSERT_NE(data->EntryFor(PoolID::Currency), nullptr);
+    EXPECT_EQ(data->EntryFor(PoolID::Currency)->objectCount, 1);
+    EXPECT_EQ(data->EntryFor(PoolID::Blue), nullptr);
 }
 
 } // namespace

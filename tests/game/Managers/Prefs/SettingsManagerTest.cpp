@@ -4,6 +4,9 @@
 #include "GameTestSupport.hpp"
 #include "game/Managers/Events/BoolArgs.hpp"
 #include "game/Managers/Prefs/PlayerPrefsManager.hpp"
+#include "game/Managers/Assets/AssetManager.hpp"
+#include "game/Managers/Menu/MenuManager.hpp"
+#include "engine/core/Find.hpp"
 
 #include <gmock/gmock.h>
 
@@ -15,24 +18,31 @@ namespace {
 
 class SettingsTest : public gametest::GameTest {
 protected:
-    // Starts the game with a listener in the menu's place, as the game panel's, so that it
-    // hears the setting announced at start-up.
+    // Starts the game with the game panel's vibration icon cleared, so that what the settings
+    // announced at start-up is read from the icon they set; later announcements are recorded
+    // from the bus.
     void StartListening() {
-        engine::SceneManager::AddSceneLoaded([this](engine::Scene scene, engine::LoadSceneMode) {
+        engine::SceneManager::AddSceneLoaded([](engine::Scene scene, engine::LoadSceneMode) {
             if (scene.name() != "ManagerScene")
                 return;
-            MainManager* hub = MainManager::Instance();
-            hub->SetManagerInitializer(MainManager::ManagerPlace::MenuManager, [this, hub] {
-                hub->EventManager()->Register(EventTypes::VibrationChange,
-                                              Callback(hub, "vib",
-                                                       [this](EventArgs* a) {
-                                                           announced.push_back(
-                                                               static_cast<BoolArgs*>(a)->value);
-                                                       }),
-                                              false);
-            });
+            if (auto* panel = engine::FindObjectOfType<Menu::GamePanel>(); panel && panel->vibImage)
+                panel->vibImage->sprite = nullptr;
         });
         StartGame();
+        auto* panel = Hub()->MenuManager()->GamePanel();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->vibImage);
+        const auto& shown = panel->vibImage->sprite;
+        if (shown && shown == Hub()->AssetManager()->GetSprite("VibOn"))
+            announced.push_back(true);
+        else if (shown && shown == Hub()->AssetManager()->GetSprite("VibOff"))
+            announced.push_back(false);
+        Bus()->Register(EventTypes::VibrationChange,
+                        Callback(Hub(), "vib",
+                                 [this](EventArgs* a) {
+                                     announced.push_back(static_cast<BoolArgs*>(a)->value);
+                                 }),
+                        false);
     }
     SettingsManager& Settings() { return *Hub()->SettingsManager(); }
     std::vector<bool> announced;

@@ -17,11 +17,11 @@ namespace {
 class PlayerAvatarTest : public playertest::ArenaTest {
 protected:
     BallDetector* Hole(ColorType c) {
-        for (auto& h : SceneHolder::Instance()->HoleScales)
+        for (auto& h : SceneHolder::Find()->HoleScales)
             if (h->_colorType == c) return h.get();
         return nullptr;
     }
-    ColorType Leader() { return SceneHolder::Instance()->HoleScales[0]->_colorType; }
+    ColorType Leader() { return SceneHolder::Find()->HoleScales[0]->_colorType; }
 };
 
 TEST_F(PlayerAvatarTest, GrowthForItsColourThenOneReRanking) {
@@ -170,7 +170,7 @@ TEST_F(PlayerAvatarTest, AnimationFlags) {
     EXPECT_FALSE(p->PlayerAC->GetBool("Run"));
     EXPECT_FALSE(p->PlayerAC->GetBool("Idle"));
     EXPECT_EQ(Movement()->dynamicJoystick.get(), nullptr);
-    EXPECT_FALSE(SPManager::Instance()->dynamicJoystick->gameObject()->activeSelf());
+    EXPECT_FALSE(SPManager::Find()->dynamicJoystick->gameObject()->activeSelf());
 }
 
 } // namespace

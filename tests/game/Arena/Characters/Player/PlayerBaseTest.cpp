@@ -15,7 +15,7 @@ TEST_F(PlayerBaseTest, BasesSwapMaterialsAndCameras) {
     StartArena();
     EventRunner::LevelStart();
     CharacterMovement* m = Movement();
-    auto& mats = SPManager::Instance()->MonoMaterials;
+    auto& mats = SPManager::Find()->MonoMaterials;
     ASSERT_EQ(mats.size(), 2u);
     engine::SkinnedMeshRenderer* body = m->SkinnedMeshRenderers.at(0).get();
 

@@ -31,13 +31,13 @@ protected:
         ASSERT_GE(index, 0) << scenePath << " is not in the LevelManager asset";
         engine::PlayerPrefs::SetInt("Level", index);
         StartGame();
-        for (int i = 0; i < 300 && !SceneHolder::Instance(); ++i) Frames(1);
-        ASSERT_NE(SceneHolder::Instance(), nullptr) << scenePath << " did not load";
+        for (int i = 0; i < 300 && !SceneHolder::Find(); ++i) Frames(1);
+        ASSERT_NE(SceneHolder::Find(), nullptr) << scenePath << " did not load";
         Frames(2);
     }
 
-    CharacterMovement* Movement() { return SceneHolder::Instance()->CharacterMovement.get(); }
-    PlayerController* Avatar() { return SceneHolder::Instance()->playerController.get(); }
+    CharacterMovement* Movement() { return SceneHolder::Find()->CharacterMovement.get(); }
+    PlayerController* Avatar() { return SceneHolder::Find()->playerController.get(); }
     engine::InputSource& In() { return engine::Input::source(); }
 
     // Presses in the middle of the screen and holds the stick pushed by (dx, dy) pixels.
@@ -64,7 +64,7 @@ protected:
     // The index in Vcams of the one active virtual camera; -1 for none, -2 for several.
     int ActiveCamera() {
         int found = -1;
-        const auto& cams = CameraManager::Instance()->Vcams;
+        const auto& cams = CameraManager::Find()->Vcams;
         for (size_t i = 0; i < cams.size(); ++i)
             if (cams[i]->activeSelf()) {
                 if (found >= 0) return -2;

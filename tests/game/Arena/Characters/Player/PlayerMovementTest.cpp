@@ -30,8 +30,8 @@ TEST_F(PlayerMovementTest, TheStickMovesTheCharacterOnlyAfterTheLevelStarts) {
 
     EventRunner::LevelStart();
     // The start sequence shows the joystick and hands it over; the clock runs.
-    EXPECT_TRUE(SPManager::Instance()->dynamicJoystick->gameObject()->activeSelf());
-    EXPECT_EQ(Movement()->dynamicJoystick.get(), SPManager::Instance()->dynamicJoystick.get());
+    EXPECT_TRUE(SPManager::Find()->dynamicJoystick->gameObject()->activeSelf());
+    EXPECT_EQ(Movement()->dynamicJoystick.get(), SPManager::Find()->dynamicJoystick.get());
     EXPECT_TRUE(Movement()->CanMove);
     EXPECT_FLOAT_EQ(Movement()->speed, 30.f);
 }

@@ -13,7 +13,7 @@ namespace rivalstest {
 namespace {
 
 TEST_F(RivalsTest, WithNoTargetsTheRivalWaitsInPlaceAndTakesOneAsSoonAsThereIsOne) {
-    ASSERT_TRUE(holder->Collectables.empty());
+    ASSERT_TRUE(holder->Collectables().empty());
     StartLevel();
     const engine::Vector3 start = RivalPos();
     Seconds(1.0);
@@ -22,7 +22,7 @@ TEST_F(RivalsTest, WithNoTargetsTheRivalWaitsInPlaceAndTakesOneAsSoonAsThereIsOn
     EXPECT_FALSE(rival->targetPosition);
 
     engine::GameObject* far = Marker({0, 0, -10});
-    holder->Collectables.push_back(far);
+    holder->AddCollectable(far);
     Frames(1);
     EXPECT_EQ(rival->targetPosition.get(), far);
     EXPECT_EQ(rival->counter, 0); // the wait was no arrival
@@ -83,14 +83,22 @@ TEST_F(RivalsTest, ATargetSwallowedByAHoleIsReplacedAndCountedAsAnArrival) {
 
 TEST_F(RivalsTest, ArrivingHomeResetsTheAreaLogsAndHeadsForTheSpawnPlace) {
     StartLevel();
-    area->counter = 12;
-    area->sended = true;
+    // Twelve entries of a block far away (the area counts entries, wherever they come from);
+    // the area sends its rival home at its next late work, as the rival is sent here.
+    engine::GameObject* far = Block(40, 40);
+    auto* collider = far->GetComponentInChildren<engine::Collider>();
+    ASSERT_NE(collider, nullptr);
+    for (int i = 0; i < 12; ++i)
+        area->OnTriggerEnter(*collider);
     area->leavedCD = -3.f;
     rival->GOTOBASE();
+    Frames(1);
+    ASSERT_EQ(area->count(), 12);
+    ASSERT_TRUE(area->sentHome());
     ASSERT_TRUE(Until([&] { return !rival->movinghole; }, 3.0));
     EXPECT_EQ(log.Count("Redirected"), 1u);
-    EXPECT_EQ(area->counter, 0);
-    EXPECT_FALSE(area->sended);
+    EXPECT_EQ(area->count(), 0);
+    EXPECT_FALSE(area->sentHome());
     EXPECT_NEAR(area->leavedCD, 7.f, kFrame + 1e-4f); // counted down once in the same frame
     EXPECT_EQ(rival->counter, 0);
     engine::GameObject* spawn = engine::Find("RivalsTest/Spawn");
@@ -98,7 +106,7 @@ TEST_F(RivalsTest, ArrivingHomeResetsTheAreaLogsAndHeadsForTheSpawnPlace) {
     EXPECT_LE(engine::Distance(RivalPos(), engine::Find("RivalsTest/Drop")->transform()->position()), 1.f);
 
     // The way back; arriving there is an ordinary arrival.
-    holder->Collectables.push_back(Marker({20, 0, 20}));
+    holder->AddCollectable(Marker({20, 0, 20}));
     ASSERT_TRUE(Until([&] { return rival->counter == 1; }, 4.0));
     EXPECT_LE(engine::Distance(RivalPos(), spawn->transform()->position()), 1.f + 5.f * kFrame);
     EXPECT_EQ(log.Count("Redirected"), 1u);

@@ -40,7 +40,7 @@ protected:
                         .IsValid());
         Kestrun::Managers::Game::MirvMonoBehaviour::Initialize();
         Frames(1);
-        holder = SceneHolder::Instance();
+        holder = SceneHolder::Find();
         ASSERT_NE(holder, nullptr);
         ASSERT_EQ(holder->gameObject(), engine::Find("RivalsTest/SceneHolder"));
         engine::GameObject* go = engine::Find("RivalsTest/RivalPurple");
@@ -82,7 +82,11 @@ protected:
     }
     void Aim(engine::GameObject* target, std::vector<engine::GameObject*> next) {
         rival->targetPosition = target;
-        holder->Collectables.assign(next.begin(), next.end());
+        const auto listed = holder->Collectables();
+        for (const auto& block : listed)
+            holder->RemoveCollectable(block.get());
+        for (engine::GameObject* block : next)
+            holder->AddCollectable(block);
     }
     engine::Vector3 RivalPos() const { return rival->transform()->position(); }
 
