@@ -1,4 +1,6 @@
 #include "AppLoop.hpp"
+#include "Autoplay.hpp"
+#include "FrameStats.hpp"
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -10,6 +12,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
+#include <optional>
 #include <csignal>
 #include <thread>
 
@@ -49,9 +53,33 @@ void SaveShot(engine::RenderSystem& render, const std::string& path) {
     else engine::Log::Error(err);
 }
 
+// Frame statistics around each frame when asked for (nothing is done otherwise).
+class FrameWatch {
+public:
+    FrameWatch(engine::Engine& engine, bool on) : m_autoplay(engine.System<Autoplay>()) {
+        if (on) m_stats.emplace();
+    }
+    ~FrameWatch() {
+        if (m_stats) m_stats->Print(stderr);
+    }
+    void Begin() {
+        if (m_stats) m_stats->BeginFrame();
+    }
+    void End() {
+        if (m_stats) m_stats->EndFrame(m_autoplay.playing());
+    }
+
+private:
+    Autoplay& m_autoplay;
+    std::optional<FrameStats> m_stats;
+};
+
 int RunHeadless(engine::Engine& engine, engine::RenderSystem& render, const LoopOptions& o) {
+    FrameWatch watch(engine, o.frameStats);
     for (int i = 0; o.frames == 0 || i < o.frames; ++i) {
+        watch.Begin();
         engine.Frame(1.0 / 60.0);
+        watch.End();
         if (engine::Application::isQuitting || Stopped()) break;
     }
     if (!o.screenshot.empty()) SaveShot(render, o.screenshot);
@@ -62,6 +90,7 @@ int RunWindowed(engine::Engine& engine, engine::RenderSystem& render, const Loop
     using Clock = std::chrono::steady_clock;
     auto& source = engine.System<engine::InputSystem>().source();
     Pause pause;
+    FrameWatch watch(engine, o.frameStats);
     auto last = Clock::now();
     for (int frame = 0; o.frames == 0 || frame < o.frames; ++frame) {
         SDL_Event e;
@@ -91,7 +120,9 @@ int RunWindowed(engine::Engine& engine, engine::RenderSystem& render, const Loop
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         dt = std::min(dt, 0.1); // a stall (window drag, breakpoint) is not replayed as game time
+        watch.Begin();
         engine.Frame(dt);
+        watch.End();
 
         const int target = engine::Application::targetFrameRate;
         if (target > 0 && !(render.window() && render.window()->vsync())) {

@@ -14,6 +14,7 @@ struct LoopOptions {
     bool headless = false;
     int frames = 0; // 0: until quit
     std::string screenshot; // saved from the last frame drawn, when set
+    bool frameStats = false;  // time every frame, count its allocations, print the figures
 };
 
 // Makes SIGINT and SIGTERM end the loop after the frame in progress, so that the app shuts

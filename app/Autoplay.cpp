@@ -42,6 +42,7 @@ constexpr double kGiveUp = 6.0;        // seconds without progress before anothe
 constexpr double kSkipFor = 10.0;      // seconds a block given up on is left alone
 constexpr float kPullDepth = 3.f;      // the grinder's pull volume lies this far in front of it
 constexpr double kStationFor = 8.0;    // seconds the bot gives a walk to a station and a purchase
+constexpr const char* kBlockTag = "Rock"; // the tag the blocks carry
 
 Vector2 Flat(const Vector3& v) { return {v.x, v.z}; }
 Vector2 Unit(Vector2 v) {
@@ -311,7 +312,8 @@ bool Autoplay::Push(const Vector2& player, const Vector2& hole, bool grinder) {
         block = nullptr;
     if (!block) {
         float best = 1e30f;
-        for (engine::GameObject* g : engine::FindGameObjectsWithTag("Rock")) {
+        engine::FindGameObjectsWithTag(kBlockTag, m_blocks);
+        for (engine::GameObject* g : m_blocks) {
             const Vector3 p = g->transform()->position();
             if (p.y < -0.1f || skipped(g) || caught(g)) continue;
             bool atAHole = false;

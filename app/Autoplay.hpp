@@ -50,6 +50,8 @@ public:
 
     static constexpr double kStartLimit = 60.0;   // seconds from the run's start or an outcome
     static constexpr double kDecideMargin = 30.0; // seconds past the level's clock
+    // Between the level's start and its outcome.
+    bool playing() const { return m_playing; }
 
 private:
     void Listen();
@@ -99,6 +101,7 @@ private:
     std::vector<std::pair<engine::Ref<engine::GameObject>, double>> m_skipped; // block, until
     engine::Ref<engine::GameObject> m_station; // the upgrade station being walked to
     double m_stationSince = 0;
+    std::vector<engine::GameObject*> m_blocks; // the blocks looked over (kept for its storage)
     // A static int the bus callbacks are keyed to.
     int m_token = 0;
 };

@@ -51,6 +51,7 @@ struct Args {
     bool debugDraw = false;
     int levels = 0;
     std::string report;
+    bool frameStats = false;
 };
 
 // The data asset that lists the game's levels (the level loader scene uses the same one).
@@ -222,6 +223,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--dev-keys", a.devKeys, "Development keys: W wins the level, L loses it, A earns 100 in a grinder level");
     cli.add_flag("--debug-draw", a.debugDraw, "Show the debug overlay (outline points of the authoring aids)");
     cli.add_option("--levels", a.levels, "Quit after N decided levels, printing each outcome")->check(atLeastOne);
+    cli.add_flag("--frame-stats", a.frameStats,
+                 "Print each frame's cost at the end: time, allocations, Bullet's step in it");
     cli.add_option("--report", a.report, "Append one JSON line per decided level to this file");
     try {
         cli.parse(argc, argv);
@@ -313,6 +316,8 @@ int main(int argc, char** argv) {
         engine::RenderOptions ro;
         ro.headless = a.headless;
         render.showFps = a.showFps;
+        // Headless, nobody looks at a frame: the draw list and the overlay are not built.
+        ro.headlessDraws = false;
         std::string err;
         if (!render.Start(ro, err)) {
             engine::Log::Error("cannot start the renderer: " + err);
@@ -346,6 +351,7 @@ int main(int argc, char** argv) {
                 lo.headless = a.headless;
                 lo.frames = a.frames;
                 lo.screenshot = a.screenshot;
+                lo.frameStats = a.frameStats;
                 code = app::RunLoop(engine, render, lo);
                 if (engine.System<app::Autoplay>().failed() && code == 0) code = 1;
             }

@@ -50,11 +50,11 @@ function(blockyard_link_modules target)
 endfunction()
 
 # blockyard_test(<name> SOURCES <files>... [MODULES <engine modules>...] [LIBS <targets>...]
-#                [GL_DRIVER])
+#                [GL_DRIVER] [TIMEOUT <seconds per test>])
 # A GoogleTest program linked with only the engine modules it needs (core always), so that a
 # module being worked on does not stop the tests of the others from building.
 function(blockyard_test name)
-  cmake_parse_arguments(ARG "GL_DRIVER" "" "SOURCES;MODULES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GL_DRIVER" "TIMEOUT" "SOURCES;MODULES;LIBS" ${ARGN})
   if(NOT ARG_SOURCES)
     message(STATUS "test ${name}: no sources yet, skipped")
     return()
@@ -65,7 +65,11 @@ function(blockyard_test name)
   blockyard_warnings(${name})
   # OpenAL's null output: no test needs a sound device. (Discovered tests take one ENVIRONMENT
   # entry here; a list would be split into separate properties.)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null")
+  if(ARG_TIMEOUT)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null" TIMEOUT ${ARG_TIMEOUT})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null")
+  endif()
   if(ARG_GL_DRIVER AND BLOCKYARD_SANITIZE)
     # The system's GL stack (epoxy and the Mesa driver) keeps allocations for the life of the
     # process, which the leak checker reports; programs that open a GL context skip that check.

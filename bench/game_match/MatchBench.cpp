@@ -1,44 +1,33 @@
-// The 120 s headless match of the first arena with its three rivals, through the real loop at
-// 60 frames a second: wall time, heap allocations per frame, and the cost of a frame against
-// the physics step inside it (timed by two systems around the step). For reference it also
-// times the engine's step and Bullet's bare stepSimulation on the scene as the match left it.
-// The player stands still; the rivals play.
+// A 120 s match through the app's own headless frame: the loop, the autoplay bot, input, the
+// game and the render pass with the null renderer, as `blockyard --headless --autoplay
+// --levels 1` runs them. Prints the level's report line, then the frame statistics (wall time,
+// allocations per frame, the frame against Bullet's stepSimulation in the same frames) and the
+// wall time of the match.
 //
-// On a grinder level (--level N, its index in the level list) the rocks are fed to the grinder
-// one every 4 s, dropped at the far edge of its pull volume, so the pull, the payouts, the
-// dissolves and the HUD's bar all run as in play.
-//
-//   bench_game_match [--no-rivals] [--level N]   (without rivals: the same match with them
-//                                                 switched off)
+//   bench_game_match [--level N]   (N: the index in the level list, as a player who has
+//                                   completed N levels; 0 by default)
 
+#include "AppLoop.hpp"
+#include "Autoplay.hpp"
+
+#include "engine/audio/Audio.hpp"
 #include "engine/core/Engine.hpp"
-#include "engine/core/Find.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Project.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/physics/detail/PhysicsWorld.hpp"
+#include "engine/input/InputSystem.hpp"
 #include "engine/platform/PublisherSdk.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
-#include "engine/core/SceneManager.hpp"
-#include "game/Arena/Characters/Rivals/AiMovement.hpp"
-#include "game/Arena/Match/SceneHolder.hpp"
-#include "game/Grinder/GrinderController.hpp"
-#include "game/Grinder/RockHolder.hpp"
-#include "engine/physics/Rigidbody.hpp"
-#include "game/Managers/Events/EventRunner.hpp"
+#include "engine/render/RenderSystem.hpp"
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <new>
-
-#include "tests/support/AllocationCounter.hpp"
+#include <string>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 class QuietSdk : public engine::DeferredReadySdk {
 public:
@@ -47,40 +36,15 @@ public:
     void LevelFailed(int64_t) override {}
 };
 
-// Brackets the physics step inside the frame: one runs before every other system's fixed step,
-// the other after, so their difference is the engine's step with its contact calls.
-struct StepClock {
-    Clock::time_point began;
-    double total = 0; // seconds
-};
-StepClock g_step;
-class StepBegin final : public engine::EngineSystem {
-public:
-    int Order() const override { return -1000; }
-    void FixedStep(float) override { g_step.began = Clock::now(); }
-};
-class StepEnd final : public engine::EngineSystem {
-public:
-    int Order() const override { return 1000; }
-    void FixedStep(float) override {
-        g_step.total += std::chrono::duration<double>(Clock::now() - g_step.began).count();
-    }
-};
-
-double Seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    bool rivals = true;
     int level = 0;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--no-rivals") == 0) rivals = false;
-        else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) level = std::atoi(argv[++i]);
-        else {
-            std::fprintf(stderr, "usage: bench_game_match [--no-rivals] [--level N]\n");
+        if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) {
+            level = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: bench_game_match [--level N]\n");
             return 2;
         }
     }
@@ -89,84 +53,37 @@ int main(int argc, char** argv) {
     engine::PlayerPrefs::SetStore(engine::MakeMemoryPrefs());
     engine::PlayerPrefs::SetInt("Level", level);
     engine::PublisherSdk::Install(std::make_unique<QuietSdk>());
+    engine::Audio::Init(true);
     int code = 0;
     {
         engine::EngineOptions options;
         options.assetRoot = BLOCKYARD_ASSET_DIR;
         engine::Engine game(options);
-        game.System<StepBegin>();
-        game.System<StepEnd>();
-        engine::SceneManager::LoadSceneNow("EmptyScene");
-        for (int i = 0; i < 600 && !SceneHolder::Instance(); ++i) game.Frame();
-        game.Seconds(1.5); // the loader scene finishes and leaves
-        if (!SceneHolder::Instance()) {
-            std::fprintf(stderr, "the first level did not load\n");
+        game.System<engine::InputSystem>();
+        auto& render = game.System<engine::RenderSystem>();
+        engine::RenderOptions ro;
+        ro.headless = true;
+        ro.headlessDraws = false; // as the shipped binary runs headless
+        std::string err;
+        if (!render.Start(ro, err) || !engine::SceneManager::LoadSceneNow(game.project().firstScene).IsValid()) {
+            std::fprintf(stderr, "the game did not start: %s\n", err.c_str());
             code = 1;
         } else {
-            int rivalCount = 0;
-            for (AiMovement* rival : engine::FindObjectsOfType<AiMovement>()) {
-                ++rivalCount;
-                if (!rivals) rival->gameObject()->SetActive(false);
-            }
-            Kestrun::Managers::Events::EventRunner::LevelStart();
-            game.Frames(60);
-
-            g_step.total = 0;
-            const uint64_t allocBefore = g_allocations.load();
-            const auto t0 = Clock::now();
-            int frames = 0;
-            GrinderController* grinder = SceneHolder::Instance()->GrinderController.get();
-            RockHolder* rocks = grinder ? grinder->rockHolder() : nullptr;
-            size_t fed = 0;
-            for (; frames < 120 * 60; ++frames) {
-                if (rocks && frames % 240 == 0 && fed < rocks->RockList.size()) {
-                    engine::GameObject* rock = rocks->RockList[fed++].get();
-                    auto* body = rock ? rock->GetComponent<engine::Rigidbody>() : nullptr;
-                    const engine::Vector3 edge = grinder->transform()->position() +
-                                                 grinder->transform()->forward() * 5.5f + engine::Vector3(0, 0.6f, 0);
-                    if (body) body->SetPosition(edge);
-                }
-                game.Frame();
-            }
-            const auto t1 = Clock::now();
-            const uint64_t allocs = g_allocations.load() - allocBefore;
-            const double stepInMatchMs = g_step.total * 1000.0 / frames;
-
-            // The bare step of the world as the match left it.
-            auto& world = engine::PhysicsWorld::Get();
-            constexpr int kSteps = 600;
-            const float dt = engine::Time::fixedDeltaTime;
-            const auto s0 = Clock::now();
-            for (int i = 0; i < kSteps; ++i) world.FixedStep(dt);
-            const auto s1 = Clock::now();
-            for (int i = 0; i < kSteps; ++i) world.bullet().stepSimulation(dt, 1, dt);
-            const auto s2 = Clock::now();
-
-            const double frameMs = Seconds(t0, t1) * 1000.0 / frames;
-            const double stepsPerFrame = (1.0 / 60.0) / dt;
-            const double engineStepMs = Seconds(s0, s1) * 1000.0 / kSteps;
-            const double bulletStepMs = Seconds(s1, s2) * 1000.0 / kSteps;
-            const auto& holes = SceneHolder::Instance()->HoleScales;
-            std::printf("match: level %d, %s (%d rivals), %d frames, decided %s\n", level,
-                        rivals ? "with rivals" : "rivals off", rivals ? rivalCount : 0, frames,
-                        SceneHolder::Instance()->decided() ? "yes" : "no");
-            if (grinder)
-                std::printf("  grinder: %d of %d rocks ground (%zu fed)\n", grinder->counter(), grinder->max(), fed);
-            std::printf("  totals:");
-            for (const auto& hole : holes)
-                if (hole) std::printf(" %d", hole->totalCounter);
-            std::printf("\n  wall time %.3f s for 120 s of play (%.1fx real time)\n", Seconds(t0, t1),
-                        120.0 / Seconds(t0, t1));
-            std::printf("  frame %.3f ms; allocations %.2f per frame (%llu in all)\n", frameMs,
-                        static_cast<double>(allocs) / frames, static_cast<unsigned long long>(allocs));
-            std::printf("  physics in the match: %.3f ms a frame (engine step with its contact calls)\n",
-                        stepInMatchMs);
-            std::printf("  frame / physics of the frame: %.2f\n", frameMs / stepInMatchMs);
-            std::printf("  on the final scene: engine step %.3f ms, bare Bullet step %.3f ms (%.2f steps a frame)\n",
-                        engineStepMs, bulletStepMs, stepsPerFrame);
+            app::AutoplayOptions ao;
+            ao.autoplay = true;
+            ao.levels = 1;
+            game.System<app::Autoplay>().Configure(ao);
+            app::LoopOptions lo;
+            lo.headless = true;
+            lo.frameStats = true;
+            const auto t0 = std::chrono::steady_clock::now();
+            code = app::RunLoop(game, render, lo);
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            std::printf("level %d: the whole loop %.3f s (start-up, the match, the outcome)\n", level, wall);
         }
         game.Quit();
     }
     engine::PlayerPrefs::Close();
+    engine::Audio::Shutdown();
     return code;
 }

@@ -51,10 +51,14 @@ void ParticleSystem::OnDisable() {
     m_particles.clear();
 }
 
-std::vector<ParticleSystem*> ParticleSystem::Targets(bool withChildren) {
-    if (!withChildren || !gameObject()) return {this};
+const std::vector<ParticleSystem*>& ParticleSystem::Targets(bool withChildren) {
+    if (!withChildren || !gameObject()) {
+        m_targets.assign(1, this);
+        return m_targets;
+    }
     // Own systems first, then the children's; inactive children are left alone.
-    return gameObject()->GetComponentsInChildren<ParticleSystem>(false);
+    gameObject()->GetComponentsInChildren(m_targets, false);
+    return m_targets;
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -89,6 +93,9 @@ void ParticleSystem::Emit(int count) {
     std::uniform_real_distribution<float> unit(0.f, 1.f);
     const int room = std::max(0, maxParticles - particleCount());
     count = std::min(std::max(count, 0), room);
+    // Room for the most there can be, once: emitting again (a pooled effect replayed) reuses it.
+    if (count > 0 && m_particles.capacity() < static_cast<size_t>(std::max(maxParticles, 0)))
+        m_particles.reserve(static_cast<size_t>(maxParticles));
     for (int i = 0; i < count; ++i) {
         // Uniform over the spherical cap of half angle maxAngle around +y.
         const float cosA = 1.f - unit(m_rng) * (1.f - std::cos(maxAngle));

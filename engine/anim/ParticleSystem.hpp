@@ -76,7 +76,9 @@ public:
 
 private:
     void Burst();
-    std::vector<ParticleSystem*> Targets(bool withChildren);
+    // This system, or it and the live ones below it, in a buffer kept for the next call.
+    const std::vector<ParticleSystem*>& Targets(bool withChildren);
+    std::vector<ParticleSystem*> m_targets;
 
     std::vector<Particle> m_particles;
     bool m_playing = false;

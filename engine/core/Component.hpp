@@ -71,6 +71,9 @@ public:
 
     // The registered type of this component (null for unregistered test-only classes).
     const TypeInfo* typeInfo() const { return m_typeInfo; }
+    // The dense index of that registered type when it is this component's exact class (-1 for
+    // unregistered classes): the key of the component lookups' per-type cast tables.
+    int typeId() const { return m_typeId; }
 
     // Lifecycle hooks; see the header comment for when each one runs.
     virtual void Awake() {}
@@ -104,6 +107,7 @@ private:
     friend class detail::SceneBuilder;
     GameObject* m_gameObject = nullptr;
     const TypeInfo* m_typeInfo = nullptr;
+    int m_typeId = -1;
     uint32_t m_callbacks = 0;
     bool m_enabled = true;
     bool m_awoken = false;

@@ -37,6 +37,8 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
 // Active objects only.
 GameObject* FindWithTag(const std::string& tag);
 std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+// The same into `out` (cleared first), so a caller's buffer serves every call.
+void FindGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out);
 // An active object by name, or by a "Parent/Child" path from a root.
 GameObject* Find(const std::string& nameOrPath);
 

@@ -95,40 +95,58 @@ void GameObject::AttachToScene(SceneData* scene) {
     for (auto& ch : m_children) ch->AttachToScene(scene);
 }
 
+namespace {
+// The snapshots activation walks take (callbacks may add, remove or destroy components and
+// children), kept as two stacks: each call pushes its own and pops them when done, nested
+// calls above it, so steady play (pooled objects switched on and off) allocates nothing.
+std::vector<Ref<Component>>& ComponentSnapshots() {
+    static std::vector<Ref<Component>> stack;
+    return stack;
+}
+std::vector<Ref<GameObject>>& ChildSnapshots() {
+    static std::vector<Ref<GameObject>> stack;
+    return stack;
+}
+} // namespace
+
 void GameObject::RecomputeActive(bool parentActive) {
     const bool now = m_activeSelf && parentActive && m_scene && !m_dormant && !m_destroying;
     if (now == m_activeInHierarchy) return;
     m_activeInHierarchy = now;
     Engine& e = Engine::Get();
 
-    // Snapshot: callbacks may add, remove or destroy components and children.
-    std::vector<Ref<Component>> comps;
-    comps.reserve(m_components.size());
+    auto& comps = ComponentSnapshots();
+    const size_t c0 = comps.size();
     for (auto& c : m_components) comps.emplace_back(c.get());
-    std::vector<Ref<GameObject>> kids;
-    kids.reserve(m_children.size());
+    const size_t c1 = comps.size();
+    auto& kids = ChildSnapshots();
+    const size_t k0 = kids.size();
     for (auto& ch : m_children) kids.emplace_back(ch.get());
+    const size_t k1 = kids.size();
 
+    // Entries are read by index: nested calls may grow (move) the stacks.
     if (now) {
-        for (auto& r : comps) {
-            Component* c = r.get();
+        for (size_t i = c0; i < c1; ++i) {
+            Component* c = comps[i].get();
             if (!c || c->IsDestroying() || !m_activeInHierarchy) continue;
             if (!c->m_awoken) {
                 c->m_awoken = true;
                 c->Awake();
             }
-            if (c && r && c->m_enabled && !c->m_isLive && m_activeInHierarchy) e.ComponentBecameLive(*c);
+            if (comps[i] && c->m_enabled && !c->m_isLive && m_activeInHierarchy) e.ComponentBecameLive(*c);
         }
     } else {
-        for (auto& r : comps) {
-            Component* c = r.get();
+        for (size_t i = c0; i < c1; ++i) {
+            Component* c = comps[i].get();
             if (!c) continue;
             if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) e.StopCoroutinesOf(mb);
             if (c->m_isLive) e.ComponentBecameDead(*c);
         }
     }
-    for (auto& k : kids)
-        if (GameObject* ch = k.get(); ch && ch->m_parent == this) ch->RecomputeActive(m_activeInHierarchy);
+    for (size_t i = k0; i < k1; ++i)
+        if (GameObject* ch = kids[i].get(); ch && ch->m_parent == this) ch->RecomputeActive(m_activeInHierarchy);
+    kids.erase(kids.begin() + static_cast<std::ptrdiff_t>(k0), kids.end());
+    comps.erase(comps.begin() + static_cast<std::ptrdiff_t>(c0), comps.end());
 }
 
 Component* GameObject::AddComponentRaw(std::unique_ptr<Component> c, uint32_t callbacks,
@@ -137,6 +155,11 @@ Component* GameObject::AddComponentRaw(std::unique_ptr<Component> c, uint32_t ca
     raw->m_gameObject = this;
     raw->m_callbacks = callbacks;
     raw->m_typeInfo = type ? type : Registry::Get().Find(typeid(*raw));
+    // Lookups key their cast tables by the exact class only: a registered base's entry would
+    // give a derived object's offsets wrongly.
+    raw->m_typeId = raw->m_typeInfo && raw->m_typeInfo->cppType == std::type_index(typeid(*raw))
+                        ? raw->m_typeInfo->id
+                        : -1;
     if (!m_transform) m_transform = dynamic_cast<Transform*>(raw);
     m_components.push_back(std::move(c));
     if (m_activeInHierarchy) {

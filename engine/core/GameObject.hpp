@@ -5,6 +5,8 @@
 
 #include "engine/core/Component.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,11 +51,16 @@ public:
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // Appends to `out` (cleared first), so a caller's buffer serves every frame.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const;
     // Own components first, then children depth-first in order.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
 
@@ -109,18 +116,60 @@ T* GameObject::AddComponent(Args&&... args) {
     return static_cast<T*>(AddComponentRaw(std::move(c), detail::CallbacksOf<T>(), nullptr));
 }
 
+namespace detail {
+// How a component of one registered class converts to T: not yet asked, not a T, or a T at
+// `offset` bytes from the Component. One table per T, indexed by the component's typeId();
+// each pair is settled by one dynamic_cast on first use, so lookups afterwards cost a load and
+// a compare (the offset of a base inside a given most-derived class never changes).
+struct CastEntry {
+    enum : uint8_t { kUnknown, kNo, kYes } state = kUnknown;
+    std::ptrdiff_t offset = 0;
+};
+template <class T>
+std::vector<CastEntry>& CastTable() {
+    static std::vector<CastEntry> table;
+    return table;
+}
+template <class T>
+T* ComponentAs(Component* c) {
+    if (!c) return nullptr;
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        const int id = c->typeId();
+        if (id < 0) return dynamic_cast<T*>(c);
+        auto& table = CastTable<T>();
+        if (static_cast<size_t>(id) >= table.size()) table.resize(static_cast<size_t>(id) + 1);
+        CastEntry& e = table[static_cast<size_t>(id)];
+        if (e.state == CastEntry::kUnknown) {
+            T* t = dynamic_cast<T*>(c);
+            e.state = t ? CastEntry::kYes : CastEntry::kNo;
+            e.offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : 0;
+            return t;
+        }
+        return e.state == CastEntry::kYes ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset) : nullptr;
+    }
+}
+} // namespace detail
+
 template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : m_components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+        if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->IsDestroying()) return t;
     return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponents(std::vector<T*>& out) const {
+    out.clear();
+    for (auto& c : m_components)
+        if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->IsDestroying()) out.push_back(t);
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
-    for (auto& c : m_components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+    GetComponents(out);
     return out;
 }
 
@@ -134,14 +183,21 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 }
 
 template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
-    std::vector<T*> out;
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    out.clear();
     auto walk = [&](auto& self, const GameObject* g) -> void {
         if (!includeInactive && !g->m_activeInHierarchy && g->m_scene) return;
-        for (auto* t : g->GetComponents<T>()) out.push_back(t);
+        for (auto& c : g->m_components)
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->IsDestroying()) out.push_back(t);
         for (auto& ch : g->m_children) self(self, ch.get());
     };
     walk(walk, this);
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    GetComponentsInChildren(out, includeInactive);
     return out;
 }
 

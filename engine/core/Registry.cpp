@@ -15,6 +15,7 @@ void Registry::Add(std::unique_ptr<TypeInfo> info) {
             Log::Error("Component type \"" + info->name + "\" is registered twice");
             return;
         }
+    info->id = static_cast<int>(m_types.size());
     m_types.push_back(std::move(info));
 }
 

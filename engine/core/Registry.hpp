@@ -47,6 +47,7 @@ struct TypeInfo {
     enum class Kind { Component, Asset, Struct };
     std::string name;
     Kind kind = Kind::Component;
+    int id = -1; // dense index in registration order, set by Registry::Add
     std::type_index cppType = typeid(void);
     std::function<Component*(GameObject&)> addTo;                    // components
     std::function<std::shared_ptr<ScriptableObject>()> createAsset;  // data assets

@@ -345,10 +345,15 @@ GameObject* FindWithTag(const std::string& tag) {
 
 std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) {
     std::vector<GameObject*> out;
+    FindGameObjectsWithTag(tag, out);
+    return out;
+}
+
+void FindGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out) {
+    out.clear();
     ForEachSceneObject([&](GameObject& go) {
         if (go.activeInHierarchy() && go.CompareTag(tag)) out.push_back(&go);
     });
-    return out;
 }
 
 GameObject* Find(const std::string& nameOrPath) {

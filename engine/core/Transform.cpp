@@ -20,11 +20,29 @@ Transform* Transform::root() const {
     return const_cast<Transform*>(t);
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = glm::translate(Matrix4x4(1), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                      glm::scale(Matrix4x4(1), m_localScale);
-    if (Transform* p = parent()) return p->localToWorldMatrix() * local;
-    return local;
+const Transform::WorldCache& Transform::World() const {
+    static uint64_t s_stamps = 0;
+    const Transform* p = parent();
+    const WorldCache* pw = p ? &p->World() : nullptr;
+    const uint64_t parentStamp = pw ? pw->stamp : 0;
+    WorldCache& w = m_world;
+    if (w.stamp != 0 && w.version == m_version && w.parent == p && w.parentStamp == parentStamp) return w;
+    const Matrix4x4 local = glm::translate(Matrix4x4(1), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                            glm::scale(Matrix4x4(1), m_localScale);
+    if (pw) {
+        w.matrix = pw->matrix * local;
+        w.rotation = glm::normalize(pw->rotation * m_localRotation);
+        w.lossyScale = pw->lossyScale * m_localScale;
+    } else {
+        w.matrix = local;
+        w.rotation = m_localRotation;
+        w.lossyScale = m_localScale;
+    }
+    w.version = m_version;
+    w.parent = p;
+    w.parentStamp = parentStamp;
+    w.stamp = ++s_stamps;
+    return w;
 }
 
 Vector3 Transform::position() const {
@@ -38,7 +56,7 @@ void Transform::SetPosition(const Vector3& world) {
 }
 
 Quaternion Transform::rotation() const {
-    if (Transform* p = parent()) return glm::normalize(p->rotation() * m_localRotation);
+    if (parent()) return World().rotation;
     return m_localRotation;
 }
 
@@ -53,7 +71,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 }
 
 Vector3 Transform::lossyScale() const {
-    if (Transform* p = parent()) return p->lossyScale() * m_localScale;
+    if (parent()) return World().lossyScale;
     return m_localScale;
 }
 
@@ -149,15 +167,23 @@ void Transform::SetAsLastSibling() {
     if (list) SetSiblingIndex(static_cast<int>(list->size()) - 1);
 }
 
+// Snapshots on two stacks, as activation takes them: the handlers may change the subtree, and
+// a re-parented pooled object allocates nothing.
 static void NotifyParentChanged(GameObject* go) {
-    std::vector<Ref<Component>> comps;
-    for (auto& c : go->components()) comps.emplace_back(c.get());
-    std::vector<Ref<GameObject>> kids;
-    for (auto& ch : go->children()) kids.emplace_back(ch.get());
-    for (auto& c : comps)
-        if (c) c->OnTransformParentChanged();
-    for (auto& k : kids)
-        if (k) NotifyParentChanged(k.get());
+    static std::vector<Ref<Component>> s_comps;
+    static std::vector<Ref<GameObject>> s_kids;
+    const size_t c0 = s_comps.size();
+    for (auto& c : go->components()) s_comps.emplace_back(c.get());
+    const size_t c1 = s_comps.size();
+    const size_t k0 = s_kids.size();
+    for (auto& ch : go->children()) s_kids.emplace_back(ch.get());
+    const size_t k1 = s_kids.size();
+    for (size_t i = c0; i < c1; ++i)
+        if (Component* c = s_comps[i].get()) c->OnTransformParentChanged();
+    for (size_t i = k0; i < k1; ++i)
+        if (GameObject* k = s_kids[i].get()) NotifyParentChanged(k);
+    s_kids.erase(s_kids.begin() + static_cast<std::ptrdiff_t>(k0), s_kids.end());
+    s_comps.erase(s_comps.begin() + static_cast<std::ptrdiff_t>(c0), s_comps.end());
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {

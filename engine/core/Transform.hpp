@@ -1,6 +1,8 @@
 #pragma once
 // Transform: local position, rotation and scale relative to the parent. World values are
-// derived on demand from the parent chain. Every object has exactly one, as its first
+// derived from the parent chain and cached: the world matrix, rotation and scale are kept with
+// the version they were made from and the parent's cache stamp, so a read checks the chain
+// (compares, no arithmetic) and recomputes only the links that changed. Every object has exactly one, as its first
 // component; the hierarchy itself is the GameObject ownership tree.
 
 #include "engine/core/Component.hpp"
@@ -37,7 +39,7 @@ public:
     Vector3 right() const { return rotation() * Vec3::right; }
     void SetForward(const Vector3& f) { SetRotation(QuatLookRotation(f)); }
 
-    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 localToWorldMatrix() const { return World().matrix; }
     Matrix4x4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
@@ -80,6 +82,18 @@ public:
     bool hasChanged = false;
 
 private:
+    struct WorldCache {
+        Matrix4x4 matrix{1.f};
+        Quaternion rotation{1, 0, 0, 0};
+        Vector3 lossyScale{1.f};
+        uint64_t version = ~uint64_t(0); // m_version it was made from
+        const Transform* parent = nullptr;
+        uint64_t parentStamp = 0;
+        uint64_t stamp = 0; // unique per recomputation (0: never made)
+    };
+    // The cache brought up to date along the chain.
+    const WorldCache& World() const;
+
     void Touch() {
         ++m_version;
         hasChanged = true;
@@ -88,6 +102,7 @@ private:
     Quaternion m_localRotation{1, 0, 0, 0};
     Vector3 m_localScale{1};
     uint64_t m_version = 0;
+    mutable WorldCache m_world;
 };
 
 inline Transform* Component::transform() const { return m_gameObject->transform(); }

@@ -55,8 +55,12 @@ public:
         int code;       // key, mouse button, finger id, or a flag
         Vector2 value;  // position in pixels, or stick value
     };
-    // Hands over the queued events and empties the queue.
-    std::vector<Event> TakeEvents() { return std::exchange(m_events, {}); }
+    // Hands the queued events over in `into` (its old contents dropped) and empties the queue;
+    // the two buffers trade places, so neither allocates once both have grown.
+    void TakeEvents(std::vector<Event>& into) {
+        into.clear();
+        into.swap(m_events);
+    }
 
 private:
     void Push(Event e) { m_events.push_back(e); }

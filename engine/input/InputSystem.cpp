@@ -24,7 +24,8 @@ void InputSystem::FrameBegin() {
         }
     }
 
-    for (const auto& e : m_source.TakeEvents()) {
+    m_source.TakeEvents(m_frameEvents);
+    for (const auto& e : m_frameEvents) {
         const bool primaryBefore = m_mouseLeft || m_primaryTouchHeld;
         switch (e.kind) {
         case InputSource::Kind::KeyDown:

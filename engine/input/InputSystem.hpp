@@ -42,6 +42,7 @@ private:
     void ApplyTouch(const InputSource::Event& e);
 
     InputSource m_source;
+    std::vector<InputSource::Event> m_frameEvents; // this frame's events (kept for its storage)
     std::vector<TouchState> m_touches;
     int m_primaryFinger = -1;
     bool m_mouseLeft = false, m_primaryTouchHeld = false;

@@ -38,6 +38,7 @@ bool RenderSystem::Start(const RenderOptions& options, std::string& error) {
     // The camera rig is made here, outside any frame, so that no system is added while the
     // engine walks its systems.
     Engine::Get().System<CameraRig>();
+    m_headlessDraws = !options.headless || options.headlessDraws;
     if (options.headless) {
         m_renderer = std::make_unique<NullRenderer>(options.headlessWidth, options.headlessHeight);
         return true;
@@ -102,6 +103,7 @@ void RenderSystem::Render() {
         if (dt > 0) m_fps = m_fps <= 0 ? 1.f / dt : m_fps * 0.9f + (1.f / dt) * 0.1f;
     }
     m_last = now;
+    if (!m_headlessDraws && !showFps) return; // nothing is looked at or counted
 
     const int w = m_renderer->width(), h = m_renderer->height();
     m_list.Build(Camera::main(), static_cast<float>(w) / static_cast<float>(std::max(1, h)));

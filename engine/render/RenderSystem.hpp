@@ -27,6 +27,10 @@ struct RenderOptions {
     // A TrueType font; empty: <assets>/fonts/DejaVuSans.ttf, else the system's DejaVu Sans.
     std::string fontPath;
     int headlessWidth = 1080, headlessHeight = 1920;
+    // Headless, whether each frame still builds the draw list and the UI overlay for the null
+    // renderer (its draw statistics, tests that count draws). Off, a headless frame does no
+    // render work unless showFps asks for its label.
+    bool headlessDraws = true;
 };
 
 class RenderSystem final : public EngineSystem {
@@ -76,6 +80,7 @@ private:
     float m_fps = 0.f;
     std::chrono::steady_clock::time_point m_last{};
     RenderStats m_empty;
+    bool m_headlessDraws = true;
 };
 
 } // namespace engine

@@ -167,8 +167,8 @@ void Walk(FrameRenderer& r, const GameObject& go, const Camera* worldCamera, std
         const bool onScreen = ScreenCorners(*rt, worldCamera, c);
         for (const auto& comp : go.components()) {
             if (!onScreen || !comp->isActiveAndEnabled()) continue;
-            if (auto* img = dynamic_cast<const Image*>(comp.get())) AddImage(r, *img, c, out);
-            else if (auto* txt = dynamic_cast<const Text*>(comp.get())) AddText(r, *txt, c, out);
+            if (auto* img = detail::ComponentAs<const Image>(comp.get())) AddImage(r, *img, c, out);
+            else if (auto* txt = detail::ComponentAs<const Text>(comp.get())) AddText(r, *txt, c, out);
         }
     }
     for (const auto& ch : go.children()) Walk(r, *ch, worldCamera, out);

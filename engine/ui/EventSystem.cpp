@@ -60,7 +60,7 @@ Graphic* EventSystem::Raycast(Vector2 point) const {
 Component* EventSystem::HandlerFor(Graphic* hit) {
     for (GameObject* go = hit ? hit->gameObject() : nullptr; go; go = go->parent())
         for (auto& c : go->components())
-            if (dynamic_cast<PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return c.get();
+            if (detail::ComponentAs<PointerHandler>(c.get()) && c->isActiveAndEnabled()) return c.get();
     return nullptr;
 }
 
@@ -71,17 +71,17 @@ void EventSystem::FrameBegin() {
     if (Input::GetMouseButtonDown(0)) {
         m_pressed = HandlerFor(Raycast(pos));
         m_event = {pos, pos, Vector2(0)};
-        if (auto* h = dynamic_cast<PointerHandler*>(m_pressed.get())) h->OnPointerDown(m_event);
+        if (auto* h = detail::ComponentAs<PointerHandler>(m_pressed.get())) h->OnPointerDown(m_event);
     } else if (Input::GetMouseButton(0) && m_pressed && pos != m_event.position) {
         m_event.delta = pos - m_event.position;
         m_event.position = pos;
-        if (auto* h = dynamic_cast<PointerHandler*>(m_pressed.get())) h->OnDrag(m_event);
+        if (auto* h = detail::ComponentAs<PointerHandler>(m_pressed.get())) h->OnDrag(m_event);
     }
     if (Input::GetMouseButtonUp(0) && m_pressed.WasSet()) {
         Ref<Component> target = std::exchange(m_pressed, nullptr);
         m_event.delta = pos - m_event.position;
         m_event.position = pos;
-        if (auto* h = dynamic_cast<PointerHandler*>(target.get())) {
+        if (auto* h = detail::ComponentAs<PointerHandler>(target.get())) {
             h->OnPointerUp(m_event);
             // The up handler may have destroyed or disabled things; hit-test afresh.
             if (target && HandlerFor(Raycast(pos)) == target.get()) h->OnPointerClick(m_event);

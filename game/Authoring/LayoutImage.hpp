@@ -1,7 +1,7 @@
 #pragma once
 // LayoutImage: a level layout painted as a PNG, one pixel per cell. Pixel (x, y) counts x from
-// the left and y from the bottom row, so the picture reads as the arena seen from above with
-// the player's camera at the bottom edge: cell (x, y) lies at world (x, 0, y).
+// the left and y from the bottom row, and cell (x, y) lies at world (x, 0, y): the picture is
+// the arena seen from above with +z up the picture.
 //
 // Reading is total: a missing file, a file that is no PNG, a broken or oversized PNG gives
 // false and a one-line error naming the file and what is wrong.

@@ -44,7 +44,8 @@ ProcessResult Shell(const std::string& command, const testing_support::TempDir& 
 
 ProcessResult Blockyard(const std::string& args, const testing_support::TempDir& dir) {
     // A time limit, so that a value wrongly accepted fails the test instead of running a game.
-    return Shell("timeout 60 " + std::string(BLOCKYARD_EXE) + " " + args, dir);
+    return Shell("timeout " + std::to_string(60 * BLOCKYARD_SLOW_FACTOR) + " " + std::string(BLOCKYARD_EXE) + " " + args,
+                 dir);
 }
 
 std::string Bytes(const std::filesystem::path& file) {
@@ -220,7 +221,7 @@ TEST(AppCommandLine, StopSignalsShutDownCleanly) {
         // Started in the background by a shell (so that its id is known), stopped after a
         // second of play; the shell prints the game's exit status.
         const ProcessResult r = Shell(std::string(BLOCKYARD_EXE) + " --headless --data-dir " + dir.File("data") +
-                                        " >/dev/null 2>&1 & p=$!; sleep 1.5; kill -" + signal + " $p; wait $p; echo $?",
+                                        " >/dev/null 2>&1 & p=$!; sleep " + std::to_string(1.5 * BLOCKYARD_SLOW_FACTOR) + "; kill -" + signal + " $p; wait $p; echo $?",
                                     dir);
         EXPECT_EQ(r.out, std::to_string(code) + "\n");
         const std::string log = Bytes(dir.path() / "data" / "logs" / "blockyard.log");

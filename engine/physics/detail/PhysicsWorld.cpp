@@ -5,6 +5,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/core/Project.hpp"
 
+#include <chrono>
 #include <algorithm>
 
 namespace engine {
@@ -489,7 +490,9 @@ void PhysicsWorld::FixedStep(float dt) {
     PushPoses();
     ResolveStructure();
     ApplyDrag(dt);
+    const auto stepBegan = std::chrono::steady_clock::now();
     m_world->stepSimulation(dt, 1, dt);
+    m_bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepBegan).count();
     ++m_stepCount;
     PullPoses();
     CollectPairs();

@@ -130,6 +130,9 @@ public:
 
     btDiscreteDynamicsWorld& bullet() { return *m_world; }
     uint64_t stepCount() const { return m_stepCount; }
+    // Seconds spent inside Bullet's stepSimulation since the world was made (benchmarks and
+    // the app's frame statistics set the frame against it).
+    double bulletStepSeconds() const { return m_bulletSeconds; }
     size_t pairCount() const { return m_prevPairs.size(); }
 
 private:
@@ -191,6 +194,7 @@ private:
     std::unique_ptr<btOverlapFilterCallback> m_filter;
     Vector3 m_gravity{0, -9.81f, 0};
     uint64_t m_stepCount = 0;
+    double m_bulletSeconds = 0;
 
     std::vector<Rigidbody*> m_bodies;
     std::vector<Collider*> m_colliders;

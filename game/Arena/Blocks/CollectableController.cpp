@@ -58,10 +58,7 @@ void CollectableController::OnDisable() {
         auto& list = holder->Collectables;
         auto it =
             std::find(list.begin(), list.end(), engine::Ref<engine::GameObject>(gameObject()));
-        if (it != list.end()) {
-            list.erase(it);
-            list.shrink_to_fit();
-        }
+        if (it != list.end()) list.erase(it); // the storage stays for the blocks to come
     }
     if (engine::Material* m = Mat())
         m->SetFloat("_ColorChange", 0.f);

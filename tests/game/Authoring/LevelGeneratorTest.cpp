@@ -5,6 +5,11 @@
 #include "AuthoringTestSupport.hpp"
 #include "GameTestSupport.hpp"
 #include "engine/core/Find.hpp"
+#include "engine/core/JsonFile.hpp"
+#include "engine/core/SceneLoader.hpp"
+#include "engine/graphics/MeshFile.hpp"
+#include "engine/graphics/MeshFilter.hpp"
+#include "engine/graphics/MeshRenderer.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "game/Authoring/LevelGenerator.hpp"
@@ -234,6 +239,69 @@ TEST_F(LayoutToolTest, ErrorsNameTheFileAndThePixelAndWriteNothing) {
     EXPECT_NE(Run(Args()), 0);
     EXPECT_THAT(Err(), testing::HasSubstr(dir.File("Level.png") + ": not a PNG file"));
     EXPECT_FALSE(std::filesystem::exists(dir.File("Out.json")));
+}
+
+} // namespace
+} // namespace authoringtest
+
+namespace authoringtest {
+namespace {
+
+TEST_F(LayoutToolTest, AnOutlineBecomesAFloorMeshTheSceneNames) {
+    dir.Write("Floor.json", R"({"objects": [
+      {"id": "floor", "name": "Floor", "components": [
+        {"type": "PointGizmoHandler", "fields": {"vertices": [[0, 0], [4, 0], [4, 3], [2, 5], [0, 3]],
+                                                 "textureMaterial": "materials/Levels/Floor1.json"}},
+        {"type": "PolygonTester", "fields": {"handler": {"ref": "floor"}}}]}]})");
+    const std::string mesh = dir.File("floor.mesh.json");
+    ASSERT_EQ(Run("--scene " + dir.File("Floor.json") + " --triangulate Floor --mesh " + mesh + " --out " +
+                  dir.File("Out.json")),
+              0)
+        << Err();
+    std::string error;
+    auto read = engine::ReadMeshFile(mesh, error);
+    ASSERT_NE(read, nullptr) << error;
+    EXPECT_EQ(read->vertexCount(), 5u);
+    EXPECT_EQ(read->triangleCount(), 3u);
+
+    std::vector<std::unique_ptr<engine::GameObject>> roots;
+    int errors = 0;
+    engine::JsonResult out = engine::ReadJsonFile(dir.File("Out.json"));
+    ASSERT_TRUE(out);
+    ASSERT_TRUE(engine::SceneLoader::Build(out.value(), "Out.json", &engine->assets(), roots, &errors));
+    EXPECT_EQ(errors, 0);
+    const auto* filter = roots[0]->GetComponent<engine::MeshFilter>();
+    ASSERT_TRUE(filter && filter->mesh);
+    EXPECT_EQ(filter->mesh->triangleCount(), 3u);
+    const auto* renderer = roots[0]->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(engine->assets().PathOf(renderer->sharedMaterial().get()), "materials/Levels/Floor1.json");
+
+    // An outline that cannot be cut is one line naming the scene and the object.
+    dir.Write("Floor.json", R"({"objects": [{"id": "floor", "name": "Floor", "components": [
+        {"type": "PointGizmoHandler", "fields": {"vertices": [[0, 0], [1, 1]]}},
+        {"type": "PolygonTester", "fields": {"handler": {"ref": "floor"}}}]}]})");
+    EXPECT_NE(Run("--scene " + dir.File("Floor.json") + " --triangulate Floor --mesh " + mesh), 0);
+    EXPECT_THAT(Err(), testing::HasSubstr(dir.File("Floor.json") + ": \"Floor\": the outline cannot be cut"));
+}
+
+TEST(MeshFileTest, BrokenMeshFilesAreOneLineErrorsNamingThePlace) {
+    testing_support::TempDir dir;
+    struct Case {
+        std::string text, says;
+    } cases[] = {{R"({"vertices": [[0, 0, 0]], "triangles": [0, 0]})", "not a multiple of 3"},
+                 {R"({"vertices": [[0, 0, 0], [1, 0]], "triangles": []})", "vertices[1]: expected [x, y, z]"},
+                 {R"({"vertices": [[0, 0, 0]], "triangles": [0, 0, 3]})", "triangles[2]: expected a vertex index below 1"},
+                 {R"({"vertices": 3})", "expected {\"vertices\""},
+                 {R"({"vertices": [)", "not valid JSON"}};
+    for (const auto& c : cases) {
+        dir.Write("m.json", c.text);
+        std::string error;
+        EXPECT_EQ(engine::ReadMeshFile(dir.File("m.json"), error), nullptr) << c.text;
+        EXPECT_THAT(error, testing::HasSubstr(dir.File("m.json"))) << c.text;
+        EXPECT_THAT(error, testing::HasSubstr(c.says)) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
 }
 
 } // namespace

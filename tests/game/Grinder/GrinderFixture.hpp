@@ -41,10 +41,16 @@ protected:
         GameTest::SetUp();
         auto levels = engine->assets().Load<LevelManager>("data/LevelManager.json");
         ASSERT_NE(levels, nullptr);
-        levels->scenes = {{std::string(BLOCKYARD_TEST_DATA_DIR "/grinder/GrinderTest.json")}};
+        levels->scenes.clear();
+        for (const std::string& path : Levels()) levels->scenes.push_back({path});
         StartGame();
         ASSERT_TRUE(WaitLoaded());
         Record();
+    }
+
+    // The level list: the grinder level first.
+    virtual std::vector<std::string> Levels() const {
+        return {BLOCKYARD_TEST_DATA_DIR "/grinder/GrinderTest.json"};
     }
 
     bool WaitLoaded() {

@@ -7,6 +7,8 @@
 #include "engine/input/Input.hpp"
 #include "engine/input/InputSource.hpp"
 #include "game/Managers/Pool/PoolingManager.hpp"
+#include "engine/core/Registry.hpp"
+#include "game/Grinder/UpgradeScriptable.hpp"
 
 #include <gmock/gmock.h>
 
@@ -176,6 +178,69 @@ TEST_F(GrinderTest, DevelopmentKeyA) {
     PlayerController::developmentKeysEverywhere = false;
     EXPECT_EQ(Money(), 100);
     EXPECT_THAT(earned, testing::ElementsAre(100));
+}
+
+} // namespace
+} // namespace grindertest
+
+namespace grindertest {
+namespace {
+
+// The authoring operation lists the direct children of the rock parents, in order; a tool
+// reaches it by name.
+TEST_F(GrinderTest, SetRocksListsTheParentsChildren) {
+    RockHolder* holder = Rocks();
+    holder->RockList.clear();
+    const engine::TypeInfo* type = engine::Registry::Get().Find("RockHolder");
+    ASSERT_NE(type, nullptr);
+    ASSERT_TRUE(engine::CallHandler(*type, holder, "SetRocks"));
+    ASSERT_EQ(holder->RockList.size(), 10u); // Rock0's child "Chip" is not a rock of its own
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(holder->RockList[static_cast<size_t>(i)].get(), Rock(i));
+}
+
+// Level faults are reported with the level and the object and change nothing: a "Rock" without
+// RockData in the grinder, a character without a spawn place in the water, a short price list.
+TEST_F(GrinderTest, AuthoringFaultsAreReported) {
+    testing_support::LogCapture log;
+    engine::GameObject* bare = Obj("BareRock");
+    engine::GameObject* stray = Obj("Stray");
+    Grind(bare);
+    Place(stray, engine::Vector3(30, -3.f, 30));
+    Frames(20);
+    EXPECT_TRUE(log.Contains("\"Grinder\": component \"GrinderController\": the rock \"BareRock\" has no RockData"));
+    EXPECT_TRUE(log.Contains("component \"FloorDestroyer\": the character \"Stray\" has no SpawnController"));
+    EXPECT_EQ(Grinder()->counter(), 0);
+    EXPECT_TRUE(earned.empty());
+
+    auto prices = engine->assets().Load<UpgradeScriptable>("../tests/data/grinder/ShortPrices.json");
+    ASSERT_NE(prices, nullptr);
+    EXPECT_TRUE(log.Contains("ShortPrices.json: field \"Cost\"[1]: expected a price of 0 or more, got -5"));
+    EXPECT_TRUE(log.Contains("ShortPrices.json: field \"Cost\": expected at least 11 prices, got 3"));
+    EXPECT_EQ(prices->Cost, std::vector<int>({10, 0, 30, 30, 30, 30, 30, 30, 30, 30, 30}));
+}
+
+} // namespace
+} // namespace grindertest
+
+namespace grindertest {
+namespace {
+
+class GrinderThenArenaTest : public GrinderTest {
+protected:
+    std::vector<std::string> Levels() const override {
+        return {BLOCKYARD_TEST_DATA_DIR "/grinder/GrinderTest.json", BLOCKYARD_TEST_DATA_DIR "/arena/ArenaTest.json"};
+    }
+};
+
+// The progress bar shows in a grinder level and is hidden again in the arena after it.
+TEST_F(GrinderThenArenaTest, TheBarStaysWithTheGrinder) {
+    EXPECT_TRUE(Bar()->gameObject()->activeSelf());
+    EventRunner::LevelSuccess();
+    EventRunner::LevelFinish();
+    for (int i = 0; i < 20 && !IsLoaded("ArenaTest"); ++i) Frames(1);
+    ASSERT_TRUE(IsLoaded("ArenaTest"));
+    Frames(2);
+    EXPECT_FALSE(Bar()->gameObject()->activeSelf());
 }
 
 } // namespace

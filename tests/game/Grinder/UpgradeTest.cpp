@@ -111,8 +111,9 @@ TEST_F(UpgradeTest, TenLevelsForThePlayersColour) {
         EXPECT_EQ(Money(), balance);
         EXPECT_TRUE(spent.empty());
         EXPECT_EQ(station->upgradeCount(), 10);
-        if (std::string(name) == "SpeedStation")
+        if (std::string(name) == "SpeedStation") {
             EXPECT_NEAR(Holder()->CharacterMovement->speed, speedBefore + 1.5f, 1e-3f);
+        }
         StepOff();
         Frames(2);
     }

@@ -6,6 +6,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
 #include "game/Visual/ColorController.hpp"
+#include "tests/support/AllocationCounter.hpp"
 
 #include <set>
 
@@ -107,6 +108,17 @@ TEST_F(ColorControllerTest, BlockColourBlendsByDeltaThenStepsOnToTheNextEntry) {
     EXPECT_EQ(c->BlockColor(), e[1].blockColor);
     EXPECT_EQ(c->blockIndexFrom(), 1);
     EXPECT_EQ(c->blockIndexTo(), 2);
+}
+
+TEST_F(ColorControllerTest, TheFrameWorkAllocatesNothing) {
+    if (!BLOCKYARD_COUNT_ALLOCATIONS)
+        GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+    ColorController* c = Make(Palette(3), 120.f); // moves on every frame, the busiest path
+    c->Update(); // the material's two properties exist from here on
+    const long long before = g_allocations.load();
+    for (int i = 0; i < 100; ++i)
+        c->Update();
+    EXPECT_EQ(g_allocations.load() - before, 0);
 }
 
 TEST(ColorPaletteTest, FixColorAlphaSetsEveryAlphaTo255) {

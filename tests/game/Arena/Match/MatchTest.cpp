@@ -63,6 +63,12 @@ struct ClockEndCase {
     const char* outcome;
 };
 
+// Readable, stable test names: the player, the leader and what is expected.
+void PrintTo(const ClockEndCase& c, std::ostream* os) {
+    *os << "player " << (c.player ? int(*c.player) : -1) << ", leader " << int(c.leader) << ": "
+        << c.outcome;
+}
+
 class ClockEnd : public MatchTest, public ::testing::WithParamInterface<ClockEndCase> {};
 
 TEST_P(ClockEnd, TheLabelCountsDownAndTheFinalTickDecides) {
@@ -118,6 +124,11 @@ struct EarlyEndCase {
     int total;
     const char* outcome; // null: nothing happens
 };
+
+void PrintTo(const EarlyEndCase& c, std::ostream* os) {
+    *os << "player " << (c.player ? int(*c.player) : -1) << ", leader " << int(c.leader) << " at "
+        << c.total << ": " << (c.outcome ? c.outcome : "nothing");
+}
 
 class EarlyEnd : public MatchTest, public ::testing::WithParamInterface<EarlyEndCase> {};
 

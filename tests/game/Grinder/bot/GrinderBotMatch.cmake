@@ -1,7 +1,10 @@
 # One autoplay run of the grinder level at index LEVEL of the level list: the bot must decide
 # it, the report must carry the money and the grinder's count, the count must reach the win
 # threshold when the level is won, and a second run with the same seed must report the same.
-#   cmake -DGAME=... -DSEED_TOOL=... -DDIR=... -DLEVEL=... -P GrinderBotMatch.cmake
+#   cmake -DGAME=... -DSEED_TOOL=... -DDIR=... -DLEVEL=... [-DRUN_LIMIT=seconds] -P GrinderBotMatch.cmake
+if(NOT RUN_LIMIT)
+  set(RUN_LIMIT 150)
+endif()
 file(REMOVE_RECURSE ${DIR})
 foreach(run a b)
   execute_process(COMMAND ${SEED_TOOL} ${DIR}/${run} ${LEVEL} RESULT_VARIABLE rc)
@@ -10,7 +13,7 @@ foreach(run a b)
   endif()
   execute_process(COMMAND ${GAME} --headless --autoplay --levels 1 --seed 11 --log-level error
                           --data-dir ${DIR}/${run} --report ${DIR}/${run}/report.jsonl
-                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET TIMEOUT 150)
+                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET TIMEOUT ${RUN_LIMIT})
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the autoplay run exited with ${rc}")
   endif()
