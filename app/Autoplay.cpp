@@ -2,6 +2,7 @@
 
 #include "engine/core/Find.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputSource.hpp"
@@ -14,6 +15,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/Arena/Holes/BallDetector.hpp"
 #include "game/Arena/Characters/CharacterMovement.hpp"
+#include "game/Arena/Characters/Rivals/AiMovement.hpp"
 #include "game/Arena/Match/SceneHolder.hpp"
 #include "game/Grinder/GrindPull.hpp"
 #include "game/Grinder/GrinderController.hpp"
@@ -40,6 +42,7 @@ constexpr float kStickPixels = 150.f;  // how far the bot drags the stick
 constexpr float kBehind = 1.35f;       // where to stand behind a block, from its centre
 constexpr double kGiveUp = 6.0;        // seconds without progress before another block is tried
 constexpr double kSkipFor = 10.0;      // seconds a block given up on is left alone
+constexpr float kBelowTheFloor = -1.5f; // a character this low has fallen off the arena
 constexpr float kPullDepth = 3.f;      // the grinder's pull volume lies this far in front of it
 constexpr double kStationFor = 8.0;    // seconds the bot gives a walk to a station and a purchase
 constexpr const char* kBlockTag = "Rock"; // the tag the blocks carry
@@ -92,12 +95,32 @@ void Autoplay::OnLevelStart() {
     m_stations.clear();
     m_stationsFound = false;
     m_skipped.clear();
+    m_chases.clear();
+    m_longestChase = 0;
+}
+
+void Autoplay::WatchRivals() {
+    const double now = engine::Engine::Get().timeExact();
+    for (AiMovement* rival : engine::FindObjectsOfType<AiMovement>()) {
+        auto it = std::find_if(m_chases.begin(), m_chases.end(),
+                               [&](const Chase& c) { return c.rival.get() == rival; });
+        if (it == m_chases.end()) it = m_chases.insert(m_chases.end(), Chase{rival, nullptr, now});
+        const engine::GameObject* target = rival->targetPosition.get();
+        // Blocks only: the way home and back is not a chase.
+        if (target && !target->CompareTag("Rock")) target = nullptr;
+        if (target != it->target) {
+            it->target = target;
+            it->since = now;
+        } else if (target && rival->isMoving) {
+            m_longestChase = std::max(m_longestChase, now - it->since);
+        }
+    }
 }
 
 namespace {
 // The balance of currency 0; the hub is found once (a lookup walks every scene object).
 int Money() {
-    static engine::Ref<MainManager> s_hub;
+    static engine::Ref<MainManager> s_hub; // the app may run before the hub loads
     if (!s_hub) s_hub = engine::FindObjectOfType<MainManager>();
     MainManager* hub = s_hub.get();
     auto* currencies = hub ? hub->CurrencyManager() : nullptr;
@@ -113,9 +136,16 @@ void Autoplay::OnOutcome(bool success) {
     m_pending.seconds = engine::Engine::Get().timeExact() - m_startedAt;
     m_waitingSince = engine::Engine::Get().timeExact();
     for (int& t : m_pending.totals) t = 0;
-    if (SceneHolder* holder = SceneHolder::Find())
+    m_pending.scene.clear();
+    if (SceneHolder* holder = SceneHolder::Find()) {
         for (auto& hole : holder->HoleScales)
             if (hole) m_pending.totals[static_cast<int>(hole->_colorType)] += hole->totalCounter;
+        if (holder->gameObject()->scene()) m_pending.scene = holder->gameObject()->scene()->name;
+    }
+    m_pending.longestChase = m_longestChase;
+    m_pending.offArena = 0;
+    for (AiMovement* rival : engine::FindObjectsOfType<AiMovement>())
+        if (rival->transform()->position().y < kBelowTheFloor) ++m_pending.offArena;
     SceneHolder* holder = SceneHolder::Find();
     GrinderController* grinder = holder ? holder->GrinderController.get() : nullptr;
     m_pending.grinder = grinder != nullptr;
@@ -135,13 +165,15 @@ void Autoplay::WriteReport() {
     if (m_pending.grinder)
         std::snprintf(money, sizeof money, ", \"money\": %d, \"ground\": %d", m_pending.money,
                       m_pending.ground);
-    char line[640];
+    char line[896];
     std::snprintf(line, sizeof line,
-                  "{\"level\": %d, \"outcome\": \"%s\", \"clock\": \"%s\", \"seconds\": %.2f, "
-                  "\"totals\": {\"Orange\": %d, \"Purple\": %d, \"Green\": %d, \"Blue\": %d}%s}",
-                  m_level, m_pending.success ? "Success" : "Fail", clock.c_str(), m_pending.seconds,
-                  m_pending.totals[0], m_pending.totals[1], m_pending.totals[2], m_pending.totals[3],
-                  money);
+                  "{\"level\": %d, \"scene\": \"%s\", \"outcome\": \"%s\", \"clock\": \"%s\", "
+                  "\"seconds\": %.2f, "
+                  "\"totals\": {\"Orange\": %d, \"Purple\": %d, \"Green\": %d, \"Blue\": %d}%s, "
+                  "\"rivals\": {\"longestChase\": %.1f, \"offArena\": %d}}",
+                  m_level, m_pending.scene.c_str(), m_pending.success ? "Success" : "Fail", clock.c_str(),
+                  m_pending.seconds, m_pending.totals[0], m_pending.totals[1], m_pending.totals[2],
+                  m_pending.totals[3], money, m_pending.longestChase, m_pending.offArena);
     std::cout << line << std::endl;
     if (m_report) {
         std::fprintf(m_report, "%s\n", line);
@@ -213,6 +245,7 @@ void Autoplay::Watch() {
 void Autoplay::FrameBegin() {
     if (m_pending.due) WriteReport();
     if (!m_listening) Listen();
+    if (m_playing) WatchRivals();
     if (!m_options.autoplay) return;
     if (m_options.levels > 0) Watch();
     if (m_failed) return;

@@ -9,9 +9,12 @@
 // buttons are showing) but calls nothing in the game.
 //
 // The report (with or without the bot): for every decided level, one JSON line
-//   {"level": L, "outcome": "Success"|"Fail", "clock": "mm:ss", "seconds": s,
-//    "totals": {"Orange": n, "Purple": n, "Green": n, "Blue": n}}
-// and, for a grinder level, after the totals: "money": m (the balance of currency 0 at the
+//   {"level": L, "scene": "Arena1", "outcome": "Success"|"Fail", "clock": "mm:ss", "seconds": s,
+//    "totals": {"Orange": n, "Purple": n, "Green": n, "Blue": n},
+//    "rivals": {"longestChase": s, "offArena": n}}
+// where scene is the level's scene name, longestChase the longest time any rival kept one block
+// as its target and offArena the number of rivals below the floor when the level was decided;
+// for a grinder level, after the totals: "money": m (the balance of currency 0 at the
 // outcome), "ground": g (the rocks the grinder took).
 // printed on stdout and, with a report file, appended to it. After `levels` decided levels
 // the app quits (exit code 0). A run with the same seed gives the same lines.
@@ -72,6 +75,8 @@ private:
     bool Shop(const engine::Vector2& player);
     void Hold(engine::Vector2 offset);
     void Release();
+    // Follows the rivals' targets for the report.
+    void WatchRivals();
 
     AutoplayOptions m_options;
     std::FILE* m_report = nullptr;
@@ -88,6 +93,9 @@ private:
         bool success = false;
         double seconds = 0;
         int totals[4] = {0, 0, 0, 0}; // by ColorType
+        std::string scene;
+        double longestChase = 0;
+        int offArena = 0;
         bool grinder = false;
         int money = 0;
         int ground = 0;
@@ -101,6 +109,13 @@ private:
     double m_targetSince = 0;
     float m_bestDistance = 0;
     std::vector<std::pair<engine::Ref<engine::GameObject>, double>> m_skipped; // block, until
+    struct Chase {
+        engine::Ref<engine::Component> rival;
+        const engine::GameObject* target = nullptr;
+        double since = 0;
+    };
+    std::vector<Chase> m_chases;
+    double m_longestChase = 0;
     engine::Ref<engine::GameObject> m_station; // the upgrade station being walked to
     // The level's upgrade stations, looked up once per level (not in every frame).
     std::vector<engine::Ref<engine::GameObject>> m_stations;

@@ -127,7 +127,101 @@ bool Cast(const Vector3& origin, const Vector3& direction, float maxDistance, in
     return cb.found;
 }
 
+// A wall hit of a character sweep: the nearest static solid whose face turns against the move.
+// Floors and ramps (faces that look up) are no walls.
+struct WallCallback final : btCollisionWorld::ConvexResultCallback {
+    int mask = -1;
+    btVector3 move{0, 0, 0};
+    btVector3 normal{0, 0, 0};
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() != detail::kColliderObject) return false; // bodies move themselves
+        const Collider* c = PhysicsWorld::ColliderOf(o, -1);
+        return c && !c->isTrigger() && (mask & (1 << c->gameObject()->layer())) != 0;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 n = r.m_hitNormalLocal;
+        if (!normalInWorldSpace) n = r.m_hitCollisionObject->getWorldTransform().getBasis() * n;
+        if (n.y() > kWalkable || n.dot(move) >= 0) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        normal = n;
+        return r.m_hitFraction;
+    }
+    static constexpr float kWalkable = 0.5f;
+};
+
+constexpr float kSkin = 0.02f;     // kept between a swept character and the wall it meets
+constexpr float kFloorLift = 0.1f; // the swept capsule's bottom stands this far above the floor
+constexpr int kSlides = 3;
+
+// The floor ray starts this far above the capsule's bottom, so that a character standing a
+// little low (sunk into the floor) still finds the floor it stands in.
+constexpr float kFloorRayLift = 0.5f;
+
+bool FloorBelow(const Vector3& bottom, const CharacterSweep& s) {
+    RaycastHit hit;
+    const Vector3 from = bottom + Vector3(0, kFloorRayLift, 0);
+    if (!Cast(from, Vector3(0, -1, 0), s.floorProbe + kFloorRayLift, s.layerMask, QueryTriggerInteraction::Ignore,
+              nullptr, &hit))
+        return false;
+    return !hit.rigidbody; // a block or a character is no floor to stand on
+}
+
 } // namespace
+
+Vector3 Physics::SweepCharacter(const Vector3& position, const Vector3& delta, const CharacterSweep& s) {
+    PhysicsWorld& w = PhysicsWorld::Get();
+    w.Sync();
+    const float radius = std::max(s.radius, 1e-3f);
+    // The capsule is lifted off the floor it stands on, so that only walls meet it.
+    const float height = std::max(s.height - kFloorLift, 2.f * radius);
+    btCapsuleShape shape(radius, height - 2.f * radius);
+    const Vector3 offset = s.center + Vector3(0, 0.5f * kFloorLift, 0);
+    const float bottom = s.center.y - 0.5f * s.height;
+
+    Vector3 at = position;
+    Vector3 left(delta.x, 0, delta.z);
+    const Vector3 first = left;
+    for (int i = 0; i < kSlides && glm::length(left) > 1e-6f; ++i) {
+        WallCallback cb;
+        cb.mask = s.layerMask;
+        cb.move = ToBt(left);
+        const btTransform from(btQuaternion::getIdentity(), ToBt(at + offset));
+        const btTransform to(btQuaternion::getIdentity(), ToBt(at + offset + left));
+        w.bullet().convexSweepTest(&shape, from, to, cb);
+        if (!cb.hasHit()) {
+            at += left;
+            break;
+        }
+        const float length = glm::length(left);
+        const Vector3 dir = left / length;
+        const float travel = std::max(0.f, cb.m_closestHitFraction * length - kSkin);
+        at += dir * travel;
+        if (s.response == SweepResponse::Stop) break;
+        Vector3 n(cb.normal.x(), 0, cb.normal.z());
+        if (glm::length(n) < 1e-5f) break;
+        n = glm::normalize(n);
+        const Vector3 rest = dir * (length - travel);
+        left = rest - n * glm::dot(rest, n);
+        if (glm::dot(left, first) <= 0) break; // never back along the way it came
+    }
+
+    if (s.floorProbe > 0 && at != position) {
+        auto standsAt = [&](const Vector3& p) { return FloorBelow(p + Vector3(0, bottom, 0), s); };
+        if (!standsAt(at)) {
+            // Over the edge: keep the part of the move along the edge when sliding, else stay.
+            const Vector3 alongX(at.x, at.y, position.z), alongZ(position.x, at.y, at.z);
+            if (s.response == SweepResponse::Slide && std::abs(at.x - position.x) > 1e-6f && standsAt(alongX))
+                at = alongX;
+            else if (s.response == SweepResponse::Slide && std::abs(at.z - position.z) > 1e-6f && standsAt(alongZ))
+                at = alongZ;
+            else
+                at = position;
+        }
+    }
+    return at;
+}
 
 Vector3 Physics::gravity() { return PhysicsWorld::Get().gravity(); }
 void Physics::SetGravity(const Vector3& g) { PhysicsWorld::Get().SetGravity(g); }

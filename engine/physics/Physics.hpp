@@ -13,6 +13,26 @@
 
 namespace engine {
 
+// How a swept character move ends where it meets a wall (see Physics::SweepCharacter).
+enum class SweepResponse {
+    Stop,  // the move ends against the first wall it meets
+    Slide, // what is left of the move runs on along the wall, so a corner stops it
+};
+
+// A character's upright capsule and how its moves are swept. Only static, solid colliders
+// (no body, not a trigger) in `layerMask` stop it: walls, fixtures, the floor's edge; blocks
+// and other characters are left to the simulation.
+struct CharacterSweep {
+    float radius = 0.5f;
+    float height = 2.f;          // end to end
+    Vector3 center{0, 1, 0};     // the capsule's centre, from the character's position
+    SweepResponse response = SweepResponse::Slide;
+    // More than 0: the floor's edge counts as a wall. A move may not end where a ray from the
+    // capsule's bottom finds no static collider within this distance below it.
+    float floorProbe = 0.f;
+    int layerMask = -1;
+};
+
 class Physics {
 public:
     static constexpr int kAllLayers = -1;
@@ -44,6 +64,12 @@ public:
                                              const Quaternion& orientation = Quaternion(1, 0, 0, 0),
                                              int layerMask = kAllLayers,
                                              QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+
+    // Where a character standing at `position` ends when moved by `delta` (its horizontal part;
+    // characters walk on the level), swept against the static solid colliders: it stops a small
+    // skin short of the first wall, or slides along it, and never crosses the floor's edge when
+    // the sweep asks for a floor. A capsule that starts inside a wall may move out of it only.
+    static Vector3 SweepCharacter(const Vector3& position, const Vector3& delta, const CharacterSweep& sweep);
 
     // Switches contacts between two layers off (or on again); changes the project's matrix.
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);

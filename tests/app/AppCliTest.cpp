@@ -158,7 +158,7 @@ TEST(AppCommandLine, SceneNamePlaysThatLevelInsideTheFullGame) {
     EXPECT_THAT(r.out, testing::HasSubstr("Loaded scene \"ManagerScene\""));
     EXPECT_THAT(r.out, testing::HasSubstr("Loaded scene \"Arena2\""));
     EXPECT_THAT(r.out, testing::Not(testing::HasSubstr("Loaded scene \"Arena1\"")));
-    EXPECT_THAT(r.out, testing::ContainsRegex("\\{\"level\": 0, \"outcome\": \"(Success|Fail)\", \"clock\": \"00:00\""));
+    EXPECT_THAT(r.out, testing::ContainsRegex("\\{\"level\": 0, \"scene\": \"Arena2\", \"outcome\": \"(Success|Fail)\", \"clock\": \"00:00\""));
 }
 
 TEST(AppCommandLine, ALevelThatCannotBeDecidedEndsTheRunWithAnError) {

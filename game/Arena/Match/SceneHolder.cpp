@@ -32,7 +32,8 @@ void SceneHolder::Reflect(engine::ClassBuilder<SceneHolder>& c) {
         .Field("WinRate", &SceneHolder::WinRate).Range(0, 100)
         .Field("Speed", &SceneHolder::Speed).Min(0)
         .Field("HoleScales", &SceneHolder::HoleScales)
-        .Field("startTime", &SceneHolder::startTime).Min(0);
+        .Field("startTime", &SceneHolder::startTime).Min(0)
+        .Field("levelName", &SceneHolder::levelName);
 }
 
 // Tuning the level file cannot override.
@@ -116,6 +117,7 @@ void SceneHolder::CheckSizes() {
 }
 
 void SceneHolder::Start() {
+    if (Menu::MatchHud* hud = Hud()) hud->ShowLevelName(levelName);
     PushStandings();
 }
 

@@ -48,6 +48,7 @@ public:
     float Speed = 30; // the player's movement speed
     std::vector<engine::Ref<BallDetector>> HoleScales;
     float startTime = 120; // seconds
+    std::string levelName;  // shown on the HUD's level pill next to the level's number
 
     // The blocks that rivals may aim for: each active "Rock" is appended (again, if it already
     // registered itself); then the clock starts. Call once per level.
@@ -70,7 +71,7 @@ public:
     bool decided() const { return m_decided; }
 
     void Awake() override;
-    // Pushes the level's first standings (the holes as authored) to the HUD.
+    // Pushes the level's name and first standings (the holes as authored) to the HUD.
     void Start() override;
 
     static void Reflect(engine::ClassBuilder<SceneHolder>& c);

@@ -22,6 +22,7 @@ void GamePanel::Reflect(engine::ClassBuilder<GamePanel>& c) {
         .Field("tutorialPanels", &GamePanel::tutorialPanels)
         .Field("levelText", &GamePanel::levelText)
         .Field("nextLevelText", &GamePanel::nextLevelText)
+        .Field("levelNameText", &GamePanel::levelNameText)
         .Field("progressBarFillImage", &GamePanel::progressBarFillImage)
         .Field("vibImage", &GamePanel::vibImage)
         .Field("currencyParent", &GamePanel::currencyParent);

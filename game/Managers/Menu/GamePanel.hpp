@@ -25,6 +25,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> tutorialPanels;
     engine::Ref<engine::Text> levelText;
     engine::Ref<engine::Text> nextLevelText;
+    engine::Ref<engine::Text> levelNameText; // the level's name, under its number
     std::vector<engine::Ref<CurrencyUI>> currencyPanels; // by currency id, made by Initialize
     engine::Ref<Utility::FillPanel> progressBarFillImage; // hidden at each level load
     engine::Ref<engine::Image> vibImage;

@@ -25,6 +25,8 @@ public:
     // The level's holes in ranking order, leader first. Kept until the level changes; the
     // leaderboard redraws from the last standings pushed.
     virtual void ShowStandings(const std::vector<HoleStanding>& ranked) = 0;
+    // The level's name, shown next to its number (empty: none).
+    virtual void ShowLevelName(const std::string& name) { (void)name; }
 };
 
 } // namespace Kestrun::Managers::Menu

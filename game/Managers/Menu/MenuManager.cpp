@@ -119,6 +119,10 @@ void MenuManager::LevelLoaded(EventArgs*) {
         gamePanel->nextLevelText->SetText(std::to_string(completed + 2));
 }
 
+void MenuManager::ShowLevelName(const std::string& name) {
+    if (gamePanel && gamePanel->levelNameText) gamePanel->levelNameText->SetText(name);
+}
+
 void MenuManager::LevelStart(EventArgs*) {
     if (gamePanel && gamePanel->restartButton) gamePanel->restartButton->SetActive(true);
     SetTutorial(false);
@@ -167,10 +171,14 @@ void MenuManager::LoadingFinish(EventArgs*) {
 
 void MenuManager::LevelFinish(EventArgs*) {
     SetTutorial(false);
+    ShowLevelName(""); // the next level names itself when it starts up
     StartCoroutine(PostLevelRestart());
 }
 
-void MenuManager::LevelRestart(EventArgs*) { StartCoroutine(PostLevelRestart()); }
+void MenuManager::LevelRestart(EventArgs*) {
+    ShowLevelName("");
+    StartCoroutine(PostLevelRestart());
+}
 
 engine::Coroutine MenuManager::PostLevelRestart() {
     co_await engine::WaitForSeconds(kPanelsRestoreDelay);

@@ -56,9 +56,12 @@ public:
     // Initialises the panels (the game panel first) and registers the bus callbacks; once.
     void Initialize();
 
-    // MatchHud: the clock goes to counterText; the standings are kept and drawn.
+    // MatchHud: the clock goes to counterText; the standings are kept and drawn; the level's
+    // name goes on the game panel's level pill, next to its number (the end of each level
+    // clears it; the next level names itself when it starts up).
     void ShowClock(const std::string& text) override;
     void ShowStandings(const std::vector<Menu::HoleStanding>& ranked) override;
+    void ShowLevelName(const std::string& name) override;
 
     // Refreshes the team sliders, totals and chart places from the last standings pushed.
     // Does nothing in a level that pushed none (a level without a match record).

@@ -4,7 +4,9 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/physics/CapsuleCollider.hpp"
 #include "engine/physics/Collision.hpp"
+#include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "game/Arena/Characters/Rivals/AiController.hpp"
 #include "game/Arena/Characters/Rivals/CounterArea.hpp"
@@ -28,6 +30,23 @@ constexpr float kFloorWatchPeriod = 0.25f;
 constexpr float kArrivalDistance = 1.f;
 constexpr int kArrivalsBeforeHome = 6;
 constexpr float kBackAwayTime = 1.f;
+// A block this close to the gathering area's pull point is held: the area keeps it there, a
+// little beyond the arrival distance, so it counts as arrived.
+constexpr float kHeldDistance = 0.75f;
+// A target not reached in this time is given up for another (counting no arrival).
+constexpr float kTargetTimeLimit = 12.f;
+// A block this far below the rival has left the floor (fallen off, or into a hole's pit).
+constexpr float kOffFloorDrop = 0.5f;
+// How far below its feet a walking rival looks for floor: the arena's edge stops it, a hole's
+// pit (1 below the floor) does not.
+constexpr float kFloorProbe = 3.f;
+constexpr int kMostCandidates = 8; // targetCandidates beyond this choose as 8 do
+// A walk that makes less than this share of its step is blocked (a wall straight ahead): the
+// rival follows the wall sideways for kDetourTime, trying the other side when that is blocked.
+constexpr float kBlockedShare = 0.3f;
+constexpr float kDetourTime = 1.5f;
+// Heading home for longer than this (the way blocked) counts as arriving there.
+constexpr float kHomeTimeLimit = 20.f;
 constexpr engine::RigidbodyConstraints kGrounded = engine::RigidbodyConstraints::FreezePositionY;
 } // namespace
 
@@ -38,7 +57,8 @@ void AiMovement::Reflect(engine::ClassBuilder<AiMovement>& c) {
         .Field("droppos", &AiMovement::droppos)
         .Field("_floorDetector", &AiMovement::_floorDetector)
         .Field("SpawnFX", &AiMovement::SpawnFX)
-        .Field("_counterArea", &AiMovement::_counterArea);
+        .Field("_counterArea", &AiMovement::_counterArea)
+        .Field("targetCandidates", &AiMovement::targetCandidates).Range(1, 8);
 }
 
 void AiMovement::OnEnable() {
@@ -99,14 +119,48 @@ void AiMovement::MoveToDesiredTransform() {
     GetTarget();
 }
 
+bool AiMovement::Reachable(const engine::GameObject* block) const {
+    if (!block || !block->activeInHierarchy()) return false;
+    return block->transform()->position().y > transform()->position().y - kOffFloorDrop;
+}
+
 void AiMovement::GetTarget() {
     SceneHolder* holder = SceneHolder::Find();
-    if (!holder || holder->Collectables().empty()) return;
-    const int count = static_cast<int>(holder->Collectables().size());
-    targetPosition = holder->Collectables()[static_cast<size_t>(engine::Random::Range(0, count))];
+    if (!holder) return;
+    std::vector<engine::GameObject*>& pool = m_candidates;
+    pool.clear();
+    // The block just reached or given up on is not chosen again while there are others.
+    const engine::GameObject* previous = targetPosition.get();
+    bool skippedPrevious = false;
+    for (const auto& entry : holder->Collectables()) {
+        engine::GameObject* g = entry.get();
+        if (!Reachable(g)) continue;
+        if (g == previous) skippedPrevious = true;
+        else if (std::find(pool.begin(), pool.end(), g) == pool.end()) pool.push_back(g);
+    }
+    if (pool.empty() && skippedPrevious) pool.push_back(const_cast<engine::GameObject*>(previous));
+    m_targetSince = 0.f;
+    if (pool.empty()) {
+        // Nothing left to gather: wait at home.
+        targetPosition = nullptr;
+        return;
+    }
+    // The nearest of `targetCandidates` random draws: 1 is a uniform pick, more make the rival
+    // choose blocks close by.
+    const engine::Vector3 at = transform()->position();
+    engine::GameObject* best = nullptr;
+    float bestDistance = 0.f;
+    const int count = static_cast<int>(pool.size());
+    for (int i = 0; i < std::clamp(targetCandidates, 1, kMostCandidates); ++i) {
+        engine::GameObject* g = pool[static_cast<size_t>(engine::Random::Range(0, count))];
+        const float d = glm::length(g->transform()->position() - at);
+        if (!best || d < bestDistance) best = g, bestDistance = d;
+    }
+    targetPosition = best;
 }
 
 void AiMovement::GOTOBASE() {
+    m_targetSince = 0.f;
     movinghole = true;
     targetPosition = droppos ? droppos->gameObject() : nullptr;
     counter = 0;
@@ -124,6 +178,20 @@ void AiMovement::Touched(engine::Collision& collision) {
     if (engine::Rigidbody* body = rb.get()) body->SetConstraints(kGrounded);
 }
 
+engine::Vector3 AiMovement::Swept(const engine::Vector3& delta) const {
+    const engine::Transform* self = transform();
+    engine::CharacterSweep sweep;
+    sweep.floorProbe = kFloorProbe;
+    sweep.layerMask = _floorDetector ? _floorDetector->mask : engine::Physics::kAllLayers;
+    if (const auto* capsule = GetComponent<engine::CapsuleCollider>()) {
+        const engine::Vector3 scale = glm::abs(self->lossyScale());
+        sweep.radius = capsule->radius() * std::max(scale.x, scale.z);
+        sweep.height = capsule->height() * scale.y;
+        sweep.center = capsule->center() * scale;
+    }
+    return engine::Physics::SweepCharacter(self->position(), delta, sweep);
+}
+
 void AiMovement::Update() {
     const float dt = engine::Time::deltaTime;
     if (collided) {
@@ -134,22 +202,36 @@ void AiMovement::Update() {
 
     engine::Transform* self = transform();
     engine::GameObject* target = targetPosition.get();
+    const bool isBlock = target && !movinghole && !IsSpawnPlace(target);
+    if (isBlock && target->activeInHierarchy() && !Reachable(target)) {
+        // Left the floor (fell off the edge, dropped into a pit): another block, no arrival.
+        GetTarget();
+        return;
+    }
+    if (isBlock && (m_targetSince += dt) > kTargetTimeLimit) {
+        GetTarget();
+        return;
+    }
+    if (movinghole && (m_targetSince += dt) > kHomeTimeLimit) {
+        Arrived(); // the way home is blocked: the area is reset as if it had got there
+        return;
+    }
     engine::Vector3 d(0);
     if (target && target->activeInHierarchy()) {
         d = target->transform()->position() - self->position();
+    } else if (!targetPosition.WasSet()) {
+        // Nothing to aim at (no block left, or none yet): look again, else wait at home.
+        GetTarget();
+        if (!targetPosition) WaitAtHome();
+        return;
     } else {
         // The target is gone (swallowed by a hole, say): aim at another block and count this
-        // frame as an arrival. With nothing to aim at, wait here and look again next frame; a
-        // rival that has had no target yet takes its first one without counting.
-        SceneHolder* holder = SceneHolder::Find();
-        if (!holder || holder->Collectables().empty()) return;
-        const bool vanished = targetPosition.WasSet();
+        // frame as an arrival.
         GetTarget();
-        if (!vanished) return;
     }
 
     const float dist = glm::length(d);
-    if (dist <= kArrivalDistance) {
+    if (dist <= kArrivalDistance || (isBlock && Held(*target))) {
         Arrived();
         return;
     }
@@ -160,26 +242,76 @@ void AiMovement::Update() {
         if (engine::Transform* other = collidedobject.get()) away = other->position() - self->position();
         const float length = glm::length(away);
         const engine::Vector3 u = length > 0.00001f ? away / length : engine::Vector3(0);
-        self->SetPosition(self->position() - engine::Vector3(u.x, 0.f, u.z) * movementSpeed * dt);
+        self->SetPosition(Swept(-engine::Vector3(u.x, 0.f, u.z) * movementSpeed * dt));
     } else {
         const engine::Quaternion look = engine::QuatLookRotation(engine::Vector3(d.x, 0.f, d.z));
         self->SetRotation(glm::slerp(self->rotation(), look, std::clamp(dt * turnSmoothSpeed, 0.f, 1.f)));
         // Divided by the full 3D distance: a target above or below the rival slows it.
         const engine::Vector3 u = dist > 0.00001f ? d / dist : engine::Vector3(0);
-        self->SetPosition(self->position() + engine::Vector3(u.x, 0.f, u.z) * movementSpeed * dt);
+        Walk(engine::Vector3(u.x, 0.f, u.z), dt);
     }
+    if (AiController* avatar = aiController.get()) avatar->SetAnim(AnimationTypes::Run);
+}
+
+void AiMovement::Walk(const engine::Vector3& direction, float dt) {
+    engine::Transform* self = transform();
+    const float step = movementSpeed * dt;
+    const engine::Vector3 from = self->position();
+    if (m_detourLeft > 0.f) {
+        m_detourLeft -= dt;
+        const engine::Vector3 side = engine::Vector3(-direction.z, 0.f, direction.x) * m_detourSide;
+        const engine::Vector3 to = Swept((side * 0.8f + direction * 0.2f) * step);
+        if (glm::length(to - from) < kBlockedShare * step) {
+            m_detourSide = -m_detourSide; // that way is blocked too: the other side
+            m_detourLeft = kDetourTime;
+        }
+        self->SetPosition(to);
+        return;
+    }
+    const engine::Vector3 to = Swept(direction * step);
+    if (step > 0.f && glm::length(to - from) < kBlockedShare * step) m_detourLeft = kDetourTime;
+    self->SetPosition(to);
+}
+
+bool AiMovement::Held(const engine::GameObject& block) const {
+    const CounterArea* area = _counterArea.get();
+    const engine::Transform* point = area ? area->pullpos.get() : nullptr;
+    return point && glm::length(block.transform()->position() - point->position()) <= kHeldDistance;
+}
+
+bool AiMovement::IsSpawnPlace(const engine::GameObject* target) const {
+    const SpawnController* spawn = GetComponent<SpawnController>();
+    return spawn && spawn->SpawnPos && spawn->SpawnPos->gameObject() == target;
+}
+
+void AiMovement::WaitAtHome() {
+    const SpawnController* spawn = GetComponent<SpawnController>();
+    engine::Transform* home = spawn && spawn->SpawnPos ? spawn->SpawnPos.get() : droppos.get();
+    if (!home) return;
+    engine::Transform* self = transform();
+    engine::Vector3 d = home->position() - self->position();
+    d.y = 0.f;
+    const float dist = glm::length(d);
+    if (dist <= kArrivalDistance) {
+        if (AiController* avatar = aiController.get()) avatar->SetAnim(AnimationTypes::Idle);
+        return;
+    }
+    const engine::Quaternion look = engine::QuatLookRotation(d);
+    const float dt = engine::Time::deltaTime;
+    self->SetRotation(glm::slerp(self->rotation(), look, std::clamp(dt * turnSmoothSpeed, 0.f, 1.f)));
+    Walk(d / dist, dt);
     if (AiController* avatar = aiController.get()) avatar->SetAnim(AnimationTypes::Run);
 }
 
 void AiMovement::Arrived() {
     if (movinghole) {
-        engine::Debug::Log("Redirected");
-        if (CounterArea* area = _counterArea.get())
-            area->AreaLeaved();
+        engine::Log::Debug("Redirected");
+        if (CounterArea* area = _counterArea.get()) area->AreaLeaved();
         movinghole = false;
         counter = 0;
         SpawnController* spawn = GetComponent<SpawnController>();
         targetPosition = spawn && spawn->SpawnPos ? spawn->SpawnPos->gameObject() : nullptr;
+        m_targetSince = 0.f;
         return;
     }
     ++counter;

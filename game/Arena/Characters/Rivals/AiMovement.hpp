@@ -12,14 +12,23 @@
 // position frozen and no gravity; without, it falls under gravity and stops walking until floor
 // is found again.
 //
-// With no block to aim for (an empty target list) the rival waits where it is and tries again
-// every frame; the wait counts no arrival.
+// Every move (walking, backing away) is swept against the level's static colliders: the rival
+// slides along walls and stops at the arena's edge instead of passing through them. A walk
+// blocked head-on follows the wall sideways for 1.5 s; a way home blocked for 20 s counts as
+// arriving there.
+//
+// Targets are the active blocks on the floor. A block held by the gathering area at its pull
+// point counts as arrived; a target that leaves the floor, or is not reached within 12 s, is
+// dropped for another without counting. With no block left to aim for the rival waits at its
+// spawn place by its hole and looks again every frame; the wait counts no arrival.
 
 #include "engine/anim/ParticleSystem.hpp"
 #include "engine/core/MonoBehaviour.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/core/Registry.hpp"
 #include "game/Managers/Events/EventArgs.hpp"
+
+#include <vector>
 
 class AiController;
 class CounterArea;
@@ -46,6 +55,8 @@ public:
     float cd = 0.f;                          // back-away time left, seconds
     engine::Ref<engine::ParticleSystem> SpawnFX;
     engine::Ref<CounterArea> _counterArea;
+    // Target choice: the nearest of this many random draws (1: uniformly random). Level tuning.
+    int targetCandidates = 1;
 
     // Bus callbacks (registered for removal at the level's end).
     void StartMovement(Kestrun::Managers::Events::EventArgs* args);
@@ -54,8 +65,8 @@ public:
 
     // Heads home now: the drop point becomes the target and the arrival count starts again.
     void GOTOBASE();
-    // Aims at a random entry of SceneHolder::Collectables (maybe a block already switched off);
-    // leaves the target as it is when there is nothing to aim at.
+    // Aims at a random active block on the floor from SceneHolder::Collectables (see
+    // targetCandidates); with none, the target is cleared and the rival waits at home.
     void GetTarget();
     // Starts at once if not yet moving (as the delayed start does).
     void MoveToDesiredTransform();
@@ -73,4 +84,21 @@ private:
     void Touched(engine::Collision& collision);
     // One arrival: at home, the area's reset and the way back; elsewhere, count and go on.
     void Arrived();
+    // Active and not fallen below the rival's floor.
+    bool Reachable(const engine::GameObject* block) const;
+    // Held by the gathering area at its pull point.
+    bool Held(const engine::GameObject& block) const;
+    bool IsSpawnPlace(const engine::GameObject* target) const;
+    void WaitAtHome();
+    // Where the rival ends when moved by `delta`, swept against walls and the arena's edge.
+    engine::Vector3 Swept(const engine::Vector3& delta) const;
+
+    // Walks one frame's step in `direction` (unit, horizontal), swept; a walk blocked by a wall
+    // follows the wall sideways for a while.
+    void Walk(const engine::Vector3& direction, float dt);
+
+    float m_targetSince = 0.f; // seconds spent on the current block target, or on the way home
+    float m_detourLeft = 0.f;  // seconds still to follow a wall
+    float m_detourSide = 1.f;  // which way along it (+1 left, -1 right)
+    std::vector<engine::GameObject*> m_candidates; // GetTarget's scratch
 };

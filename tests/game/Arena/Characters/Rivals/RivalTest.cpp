@@ -12,20 +12,34 @@ using Kestrun::Managers::Events::EventRunner;
 namespace rivalstest {
 namespace {
 
-TEST_F(RivalsTest, WithNoTargetsTheRivalWaitsInPlaceAndTakesOneAsSoonAsThereIsOne) {
+TEST_F(RivalsTest, WithNoTargetsLeftTheRivalWaitsAtHomeAndTakesOneAsSoonAsThereIsOne) {
     ASSERT_TRUE(holder->Collectables().empty());
     StartLevel();
-    const engine::Vector3 start = RivalPos();
-    Seconds(1.0);
-    EXPECT_EQ(RivalPos(), start);
-    EXPECT_EQ(rival->counter, 0);
+    const engine::Vector3 home = engine::Find("RivalsTest/Spawn")->transform()->position();
+    ASSERT_TRUE(Until([&] { return engine::Distance(RivalPos(), home) <= 1.f; }, 4.0));
+    EXPECT_EQ(rival->counter, 0); // the wait is no arrival
     EXPECT_FALSE(rival->targetPosition);
+
+    // Blocks that are all gone (switched off) are nothing to aim at either: it stays put, not
+    // shuttling between its hole and its spawn place.
+    engine::GameObject* gone = Block(10, 10);
+    gone->SetActive(false);
+    holder->AddCollectable(gone);
+    float furthest = 0;
+    for (int i = 0; i < 5 * 60; ++i) {
+        Frames(1);
+        furthest = std::max(furthest, engine::Distance(RivalPos(), home));
+    }
+    EXPECT_LE(furthest, 1.f);
+    EXPECT_EQ(rival->counter, 0);
+    EXPECT_FALSE(rival->movinghole);
 
     engine::GameObject* far = Marker({0, 0, -10});
     holder->AddCollectable(far);
     Frames(1);
     EXPECT_EQ(rival->targetPosition.get(), far);
-    EXPECT_EQ(rival->counter, 0); // the wait was no arrival
+    EXPECT_EQ(rival->counter, 0);
+    const engine::Vector3 start = RivalPos();
     Seconds(0.5);
     EXPECT_LT(RivalPos().z, start.z - 2.f);
 }
@@ -43,12 +57,21 @@ TEST_F(RivalsTest, AnArrivalWithinOneUnitCountsAndPicksTheNextTargetInTheSameFra
     Frames(1);
     EXPECT_NE(RivalPos(), start);
 
+    // A target held by the gathering area at its pull point (a little beyond the unit) has
+    // arrived too.
+    engine::GameObject* held = Marker(area->pullpos->position());
+    ASSERT_GT(engine::Distance(held->transform()->position(), RivalPos()), 1.f);
+    Aim(held, {far});
+    Frames(1);
+    EXPECT_EQ(rival->counter, 2);
+    EXPECT_EQ(rival->targetPosition.get(), far);
+
     // Just outside the unit it walks on.
     engine::GameObject* justOut = Marker(RivalPos() + engine::Vector3(1.05f, 0, 0));
     Aim(justOut, {far});
     Frames(1);
     EXPECT_EQ(rival->targetPosition.get(), justOut);
-    EXPECT_EQ(rival->counter, 1);
+    EXPECT_EQ(rival->counter, 2);
 }
 
 TEST_F(RivalsTest, TheSixthArrivalSendsTheRivalHomeWithItsCountBackAtZero) {
@@ -66,19 +89,46 @@ TEST_F(RivalsTest, TheSixthArrivalSendsTheRivalHomeWithItsCountBackAtZero) {
     EXPECT_EQ(rival->targetPosition.get(), engine::Find("RivalsTest/Drop"));
 }
 
-TEST_F(RivalsTest, ATargetSwallowedByAHoleIsReplacedAndCountedAsAnArrival) {
+TEST_F(RivalsTest, ATargetSwitchedOffIsReplacedAndCountedAsAnArrival) {
     StartLevel();
-    // A block let go over the hole, far enough that the rival cannot reach it first.
-    engine::GameObject* block = Block(32, 20);
-    block->transform()->SetPosition({32, 1, 20});
+    engine::GameObject* block = Block(-20, 20);
     engine::GameObject* far = Marker({-20, 0, -20});
     Aim(block, {far});
-    ASSERT_TRUE(Until([&] { return !block->activeSelf(); }, 4.0)) << "the hole never retired the block";
-    EXPECT_EQ(rival->counter, 0);
-    EXPECT_EQ(rival->targetPosition.get(), block);
+    Frames(2);
+    block->SetActive(false); // a hole retired it
     Frames(1);
     EXPECT_EQ(rival->counter, 1);
     EXPECT_EQ(rival->targetPosition.get(), far);
+}
+
+TEST_F(RivalsTest, ATargetThatLeavesTheFloorIsDroppedForAnotherWithoutCounting) {
+    StartLevel();
+    // A block let go over the hole drops into its pit before the rival can get there.
+    engine::GameObject* block = Block(32, 20);
+    block->transform()->SetPosition({32, 1, 20});
+    engine::GameObject* far = Marker({-20, 0, -20});
+    Aim(block, {block, far});
+    ASSERT_TRUE(Until([&] { return rival->targetPosition.get() != block; }, 3.0));
+    EXPECT_TRUE(block->activeSelf()) << "dropped as it fell, not once the hole retired it";
+    EXPECT_LT(block->transform()->position().y, -0.4f);
+    EXPECT_EQ(rival->targetPosition.get(), far) << "a block off the floor is never chosen";
+    EXPECT_EQ(rival->counter, 0);
+}
+
+TEST_F(RivalsTest, ATargetNotReachedInTwelveSecondsIsGivenUp) {
+    StartLevel();
+    // Beyond the floor's edge (x = 30): the rival stops at the edge, never within reach.
+    engine::GameObject* beyond = Marker({36, 0, 0});
+    engine::GameObject* west = Marker({-20, 0, 0});
+    Aim(beyond, {west});
+    Seconds(11.5);
+    EXPECT_EQ(rival->targetPosition.get(), beyond);
+    EXPECT_LE(RivalPos().x, 30.1f) << "walked off the edge"; // the floor's collision margin
+    EXPECT_GT(RivalPos().x, 29.f);
+    EXPECT_FALSE(rival->fall);
+    Seconds(1.0);
+    EXPECT_EQ(rival->targetPosition.get(), west);
+    EXPECT_EQ(rival->counter, 0);
 }
 
 TEST_F(RivalsTest, ArrivingHomeResetsTheAreaLogsAndHeadsForTheSpawnPlace) {
@@ -113,6 +163,10 @@ TEST_F(RivalsTest, ArrivingHomeResetsTheAreaLogsAndHeadsForTheSpawnPlace) {
 }
 
 TEST_F(RivalsTest, AfterTouchingAnotherCharacterItSlidesStraightAwayForOneSecondWithoutTurning) {
+    // Its only target lies straight ahead from the start.
+    engine::GameObject* target = Marker({12, 0, 0});
+    holder->AddCollectable(target);
+    rival->transform()->SetRotation(engine::QuatLookRotation(engine::Vector3(1, 0, 0)));
     StartLevel();
     // A character standing still on the way to the target.
     engine::GameObject* other = engine::GameObject::Create("Other");
@@ -125,8 +179,7 @@ TEST_F(RivalsTest, AfterTouchingAnotherCharacterItSlidesStraightAwayForOneSecond
     capsule->SetCenter({0, 0.95f, 0});
     capsule->SetRadius(0.6f);
     capsule->SetHeight(1.9f);
-    engine::GameObject* target = Marker({12, 0, 0});
-    Aim(target, {target});
+    ASSERT_EQ(rival->targetPosition.get(), target);
 
     ASSERT_TRUE(Until([&] { return rival->collided; }, 2.0));
     EXPECT_EQ(rival->collidedobject.get(), other->transform());
@@ -181,8 +234,8 @@ TEST_F(RivalsTest, OwnColourScaleUpgradeGrowsByFifteenHundredthsOverHalfASecond)
 
 TEST_F(RivalsTest, WithoutFloorTheRivalFallsAndWalksOnWhenFloorIsFoundAgain) {
     StartLevel();
-    // Walking off the floor's edge (it ends at x = 30).
-    rival->transform()->SetPosition({29, 0, 0});
+    // Pushed over the floor's edge (it ends at x = 30).
+    rival->transform()->SetPosition({30.8f, 0, 0});
     engine::GameObject* beyond = Marker({45, 0, 0});
     Aim(beyond, {beyond});
     auto* body = rival->rb.get();
@@ -204,7 +257,23 @@ TEST_F(RivalsTest, WithoutFloorTheRivalFallsAndWalksOnWhenFloorIsFoundAgain) {
     EXPECT_TRUE(body->isKinematic());
     EXPECT_FALSE(body->useGravity());
     EXPECT_EQ(body->constraints(), engine::RigidbodyConstraints::FreezePositionY);
-    EXPECT_LT(RivalPos().x, -0.5f);
+    // It sank a little while it still fell (and found itself blocked); stood on the floor
+    // again, it walks on.
+    rival->transform()->SetPosition({0, 0, 0});
+    Seconds(2.0);
+    EXPECT_LT(RivalPos().x, -3.f);
+}
+
+TEST_F(RivalsTest, ARivalPushedOffTheFloorComesBackAtItsSpawnPlaceThroughTheWater) {
+    StartLevel();
+    const engine::Vector3 spawn = engine::Find("RivalsTest/Spawn")->transform()->position();
+    rival->transform()->SetPosition({30.8f, 0, 0});
+    ASSERT_TRUE(Until([&] { return engine::Distance(RivalPos(), spawn) < 0.5f; }, 4.0))
+        << "still falling at " << RivalPos().y;
+    Seconds(0.3);
+    EXPECT_FALSE(rival->fall);
+    EXPECT_TRUE(rival->rb->isKinematic());
+    EXPECT_NEAR(RivalPos().y, 0.f, 1e-3f);
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // and the small level tests/data/rivals/RivalsTest.json loaded in its place and initialised as
 // the game manager does. On a 60 x 60 floor: one rival (Purple) at the origin with its drop
 // point 8 to the west and its spawn place 8 to the north, a Purple hole 22 to the east, a
-// magnet area (force 20) and an object puller (force 20, target 1.5 east of its centre). The
+// magnet area (force 20), an object puller (force 20, target 1.5 east of its centre) and the
+// water floor under it all. The
 // rival walks at 5 and gathers within 2.2 of its area's centre, whatever the shipped tuning is.
 // Blocks are copies of a shipped block prefab; markers are empty objects to aim a rival at.
 
