@@ -137,7 +137,7 @@ void Autoplay::OnOutcome(bool success) {
     m_waitingSince = engine::Engine::Get().timeExact();
     for (int& t : m_pending.totals) t = 0;
     m_pending.scene.clear();
-    if (SceneHolder* holder = SceneHolder::Instance()) {
+    if (SceneHolder* holder = SceneHolder::Find()) {
         for (auto& hole : holder->HoleScales)
             if (hole) m_pending.totals[static_cast<int>(hole->_colorType)] += hole->totalCounter;
         if (holder->gameObject()->scene()) m_pending.scene = holder->gameObject()->scene()->name;
@@ -146,7 +146,7 @@ void Autoplay::OnOutcome(bool success) {
     m_pending.offArena = 0;
     for (AiMovement* rival : engine::FindObjectsOfType<AiMovement>())
         if (rival->transform()->position().y < kBelowTheFloor) ++m_pending.offArena;
-    SceneHolder* holder = SceneHolder::Instance();
+    SceneHolder* holder = SceneHolder::Find();
     GrinderController* grinder = holder ? holder->GrinderController.get() : nullptr;
     m_pending.grinder = grinder != nullptr;
     m_pending.money = Money();
@@ -235,7 +235,7 @@ void Autoplay::Watch() {
     }
     // The level's clock as it was set, or the usual two minutes when the level has no match.
     double clock = 120.0;
-    if (SceneHolder* holder = SceneHolder::Instance()) clock = holder->startTime;
+    if (SceneHolder* holder = SceneHolder::Find()) clock = holder->startTime;
     if (now - m_startedAt > clock + kDecideMargin)
         Fail("level " + std::to_string(m_level) + " was not decided within its clock (" +
              std::to_string(static_cast<int>(clock)) + " s) plus " + std::to_string(static_cast<int>(kDecideMargin)) +
@@ -274,7 +274,7 @@ void Autoplay::FrameBegin() {
 }
 
 void Autoplay::Steer() {
-    SceneHolder* holder = SceneHolder::Instance();
+    SceneHolder* holder = SceneHolder::Find();
     CharacterMovement* me = holder ? holder->CharacterMovement.get() : nullptr;
     if (!me) return Release();
     const Vector2 player = Flat(me->transform()->position());
@@ -333,8 +333,8 @@ bool Autoplay::Shop(const Vector2& player) {
 }
 
 bool Autoplay::Push(const Vector2& player, const Vector2& hole, bool grinder) {
-    SceneHolder* holder = SceneHolder::Instance();
-    const GrindPull* pull = grinder ? GrindPull::Instance() : nullptr;
+    SceneHolder* holder = SceneHolder::Find();
+    const GrindPull* pull = grinder ? GrindPull::Find() : nullptr;
     const double now = engine::Engine::Get().timeExact();
     std::erase_if(m_skipped, [&](const auto& s) { return !s.first || s.second <= now; });
     auto skipped = [&](const engine::GameObject* g) {
