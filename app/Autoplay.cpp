@@ -120,7 +120,7 @@ void Autoplay::WatchRivals() {
 namespace {
 // The balance of currency 0; the hub is found once (a lookup walks every scene object).
 int Money() {
-    static engine::Ref<MainManager> s_hub;
+    static engine::Ref<MainManager> s_hub; // the app may run before the hub loads
     if (!s_hub) s_hub = engine::FindObjectOfType<MainManager>();
     MainManager* hub = s_hub.get();
     auto* currencies = hub ? hub->CurrencyManager() : nullptr;

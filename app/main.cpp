@@ -17,6 +17,7 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/core/Project.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "game/Arena/Cameras/CameraManager.hpp"
 #include "game/Arena/Characters/Player/PlayerController.hpp"
 #include "game/Managers/Scene/LevelManager.hpp"
 
@@ -48,6 +49,7 @@ struct Args {
     bool showFps = false;
     bool autoplay = false;
     bool devKeys = false;
+    int camera = -1;
     bool debugDraw = false;
     int levels = 0;
     std::string report;
@@ -221,6 +223,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--show-fps", a.showFps, "Show the frame rate in a corner");
     cli.add_flag("--autoplay", a.autoplay, "Let a bot steer the player");
     cli.add_flag("--dev-keys", a.devKeys, "Development keys: W wins the level, L loses it, A earns 100 in a grinder level");
+    cli.add_option("--camera", a.camera,
+                   "Show only the level's virtual camera N: 0 at rest in a base, 1 moving in a base, 2 at rest "
+                   "outside, 3 moving outside (for screenshots)")
+        ->check(CLI::Range(0, 3));
     cli.add_flag("--debug-draw", a.debugDraw, "Show the debug overlay (outline points of the authoring aids)");
     cli.add_option("--levels", a.levels, "Quit after N decided levels, printing each outcome")->check(atLeastOne);
     cli.add_flag("--frame-stats", a.frameStats,
@@ -340,6 +346,7 @@ int main(int argc, char** argv) {
                 code = 1;
             } else {
                 PlayerController::developmentKeysEverywhere = a.devKeys;
+                CameraManager::pinnedCamera = a.camera;
                 engine::Gizmos::enabled = a.debugDraw;
                 app::AutoplayOptions ao;
                 ao.autoplay = a.autoplay;

@@ -16,6 +16,16 @@ if(BLOCKYARD_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Tests that play whole levels through the game binary: the time one run may take (seconds),
+# and the test's own limit. A sanitizer build plays many times slower (140 s to several minutes
+# for a 120 s match on a busy machine), so its limits are scaled; they catch hangs, not speed.
+set(BLOCKYARD_SLOW_FACTOR 1)
+if(BLOCKYARD_SANITIZE)
+  set(BLOCKYARD_SLOW_FACTOR 10)
+endif()
+math(EXPR BLOCKYARD_LEVEL_RUN_LIMIT "150 * ${BLOCKYARD_SLOW_FACTOR}")
+math(EXPR BLOCKYARD_LEVEL_TEST_LIMIT "300 * ${BLOCKYARD_SLOW_FACTOR}")
+
 # blockyard_engine_module(<name> [DEPS <targets>...])
 # Builds every .cpp under the calling folder into the shared library engine_<name> and adds it
 # to the `engine` umbrella target.

@@ -102,6 +102,24 @@ void AddImage(FrameRenderer& r, const Image& img, const Corners& c, std::vector<
     out.push_back(q);
 }
 
+// The text's rim: every glyph quad from `first` on drawn again, tinted, at eight offsets,
+// all before the glyphs themselves. Made in place in `out` (no storage of its own a frame).
+void AddOutline(const Text& text, float alpha, float scale, size_t first, std::vector<OverlayQuad>& out) {
+    if (text.outlineColor.a <= 0.001f || text.outlineWidth <= 0.f || out.size() == first) return;
+    const float d = std::max(1.f, std::round(text.outlineWidth * scale));
+    static constexpr float kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+    const size_t glyphs = out.size() - first, rim = glyphs * 8;
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(first), rim, OverlayQuad{});
+    const Vector4 color = Premix(text.outlineColor, alpha);
+    for (size_t i = 0; i < glyphs; ++i)
+        for (size_t k = 0; k < 8; ++k) {
+            OverlayQuad& q = out[first + i * 8 + k];
+            q = out[first + rim + i];
+            for (auto& p : q.corners) p += Vector2(std::round(kDirs[k][0] * d), std::round(kDirs[k][1] * d));
+            q.color = color;
+        }
+}
+
 void AddText(FrameRenderer& r, const Text& text, const Corners& c, std::vector<OverlayQuad>& out) {
     const float alpha = text.effectiveAlpha();
     if (alpha <= 0.001f) return;
@@ -130,7 +148,7 @@ void AddText(FrameRenderer& r, const Text& text, const Corners& c, std::vector<O
             line.height = std::max(line.height, static_cast<float>(p.h));
             line.pieces.push_back(p);
         }
-        if (line.height == 0) line.height = text.fontSize * scale * 1.17f; // an empty line
+        if (line.height == 0) line.height = text.fontSize * scale * Text::kLineHeight; // an empty line
         line.height *= text.lineSpacing;
         total += line.height;
         lines.push_back(std::move(line));
@@ -141,6 +159,7 @@ void AddText(FrameRenderer& r, const Text& text, const Corners& c, std::vector<O
     const int a = static_cast<int>(text.alignment);
     const int col = a % 3, row = a / 3; // 0 left/upper, 1 centre/middle, 2 right/lower
     float y = row == 0 ? top : row == 1 ? (top + bottom + total) * 0.5f : bottom + total;
+    const size_t first = out.size();
     for (const Line& line : lines) {
         float x = col == 0 ? left : col == 1 ? (left + right - line.width) * 0.5f : right - line.width;
         for (const Piece& p : line.pieces) {
@@ -158,6 +177,7 @@ void AddText(FrameRenderer& r, const Text& text, const Corners& c, std::vector<O
         }
         y -= line.height;
     }
+    AddOutline(text, alpha, scale, first, out);
 }
 
 void Walk(FrameRenderer& r, const GameObject& go, const Camera* worldCamera, std::vector<OverlayQuad>& out) {

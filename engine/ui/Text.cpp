@@ -1,5 +1,9 @@
 #include "engine/ui/Text.hpp"
 
+#include "engine/ui/RectTransform.hpp"
+
+#include <algorithm>
+
 namespace engine {
 
 void Text::Reflect(ClassBuilder<Text>& c) {
@@ -9,7 +13,28 @@ void Text::Reflect(ClassBuilder<Text>& c) {
         .Field("alignment", &Text::alignment)
         .Field("richText", &Text::richText)
         .Field("lineSpacing", &Text::lineSpacing)
-        .Field("font", &Text::font);
+        .Field("font", &Text::font)
+        .Field("outlineColor", &Text::outlineColor)
+        .Field("outlineWidth", &Text::outlineWidth);
+}
+
+float Text::preferredHeight() const {
+    float total = 0;
+    for (const TextLine& line : lines()) {
+        float size = 0;
+        for (const TextRun& run : line.runs) size = std::max(size, run.size);
+        total += (size > 0 ? size : fontSize) * kLineHeight * lineSpacing;
+    }
+    return total;
+}
+
+Rect Text::textRect() const {
+    const RectTransform* rt = rectTransform();
+    const Rect box = rt ? rt->rect() : Rect{};
+    const float h = preferredHeight();
+    const int row = static_cast<int>(alignment) / 3; // 0 upper, 1 middle, 2 lower
+    const float top = row == 0 ? box.y + box.height : row == 1 ? box.y + (box.height + h) * 0.5f : box.y + h;
+    return {box.x, top - h, box.width, h};
 }
 
 const std::vector<TextLine>& Text::lines() const {

@@ -4,6 +4,7 @@
 // rect's width needs the font's metrics and is the renderer's.
 
 #include "engine/ui/Graphic.hpp"
+#include "engine/ui/Rect.hpp"
 #include "engine/ui/RichText.hpp"
 
 #include <string>
@@ -17,6 +18,9 @@ BY_ENUM_NAMES(TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft"
 
 class Text : public Graphic {
 public:
+    // A line's height in font sizes (the bundled DejaVu Sans: ascent + descent).
+    static constexpr float kLineHeight = 1.17f;
+
     Text() { color = Color(0.196f, 0.196f, 0.196f); }
 
     float fontSize = 36.f;       // canvas units
@@ -24,6 +28,16 @@ public:
     bool richText = true;
     float lineSpacing = 1.f;     // times the font's line height
     std::string font;            // asset path of a TTF file; empty: the renderer's default
+    // A rim drawn behind the glyphs so the text reads on any background; alpha 0: none.
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 2.f;    // canvas units
+
+    // The height the lines take up, in canvas units: each line is kLineHeight times its
+    // largest run (the font size for an empty line), times lineSpacing.
+    float preferredHeight() const;
+    // The part of the RectTransform's rect (local units) the lines cover vertically, placed
+    // by the alignment's row; full width. Text taller than the rect spills out of it, as drawn.
+    Rect textRect() const;
 
     const std::string& text() const { return m_text; }
     void SetText(std::string value) { m_text = std::move(value); }

@@ -1,5 +1,7 @@
 #include "game/Authoring/LayoutImage.hpp"
 
+#include "engine/core/PngCheck.hpp"
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -55,6 +57,10 @@ bool ReadLayoutPng(const std::string& path, LayoutImage& out, std::string& error
     if (bytes.size() < sizeof kPngSignature ||
         !std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin())) {
         error = path + ": not a PNG file (the layout must be a PNG image)";
+        return false;
+    }
+    if (std::string why; !engine::CheckPngStructure(bytes.data(), bytes.size(), kMaxLayoutSide, why)) {
+        error = path + ": a broken PNG file (" + why + ")";
         return false;
     }
     int w = 0, h = 0, channels = 0;

@@ -77,7 +77,8 @@ TEST(AppCommandLine, WrongValuesExitWithTwoAndOneLine) {
     testing_support::TempDir dir;
     const char* cases[] = {"--frames 0",         "--frames many",        "--log-level loud",
                            "--assets /no/such/dir", "--no-such-option",  "--seed -3",
-                           "--headless --screenshot out.png", "--screenshot /no/such/dir/x.png"};
+                           "--headless --screenshot out.png", "--screenshot /no/such/dir/x.png",
+                           "--camera 4",          "--camera -1",          "--camera rest"};
     for (const char* args : cases) {
         const ProcessResult r = Blockyard(std::string(args) + " --data-dir " + dir.File("data"), dir);
         EXPECT_EQ(r.code, 2) << args;

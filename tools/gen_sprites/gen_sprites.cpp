@@ -205,6 +205,21 @@ void Circles(const std::string& dir) {
     iris.Save(dir + "/Iris.png");
 }
 
+// The on-screen stick: a ring with a faint dark fill, and a knob. Each is white edged with
+// dark ink, so the pair reads on light floors (the ink) and on dark ones (the white).
+void Joystick(const std::string& dir) {
+    Canvas ring(256, 256);
+    ring.Fill([](float x, float y) { return Circle(x, y, 128, 128, 126); }, Hex(0x1b1f2b, 0.22f));
+    ring.Fill([](float x, float y) { return std::abs(Circle(x, y, 128, 128, 116)) - 10; }, Hex(0x1b1f2b, 0.55f));
+    ring.Fill([](float x, float y) { return std::abs(Circle(x, y, 128, 128, 116)) - 6; }, Hex(0xffffff, 0.9f));
+    ring.Save(dir + "/JoystickRing.png");
+    Canvas knob(128, 128);
+    knob.Fill([](float x, float y) { return Circle(x, y, 64, 67, 60); }, Hex(0x000000, 0.25f));
+    knob.Fill([](float x, float y) { return Circle(x, y, 64, 62, 60); }, Hex(0x1b1f2b, 0.7f));
+    knob.Fill([](float x, float y) { return Circle(x, y, 64, 62, 54); }, kWhite);
+    knob.Save(dir + "/JoystickKnob.png");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -232,6 +247,7 @@ int main(int argc, char** argv) {
     Restart(dir);
     Arrow(dir);
     Circles(dir);
+    Joystick(dir);
     std::printf("gen_sprites: wrote the sprites to %s\n", dir.c_str());
     return 0;
 }

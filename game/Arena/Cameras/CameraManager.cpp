@@ -3,6 +3,7 @@
 #include "engine/core/Log.hpp"
 
 void CameraManager::ActivateCamera(int index) {
+    if (pinnedCamera >= 0) index = pinnedCamera;
     // Called on every physics step: skip the walk when the wanted camera is already the only
     // active one, so that nothing is re-enabled (and no blend restarts) step after step.
     const bool valid = index >= 0 && index < static_cast<int>(Vcams.size());

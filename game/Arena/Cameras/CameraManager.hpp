@@ -13,6 +13,9 @@ public:
     // moving in a base, at rest outside, moving outside).
     std::vector<engine::Ref<engine::GameObject>> Vcams;
     int activecam = 0; // kept for authoring; nothing reads it
+    // When 0 or more, every request shows this camera instead (the app's --camera, for
+    // screenshots of one shot); -1 in play.
+    static inline int pinnedCamera = -1;
 
     // Deactivates every entry in order, then activates Vcams[index]. An index outside Vcams is
     // an authoring fault: it is logged once and nothing is activated.

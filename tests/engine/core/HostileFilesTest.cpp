@@ -1,7 +1,8 @@
-// Hostile files for every JSON reader: the reader itself, scenes, prefabs, data assets and
-// project.json. Each reader gets the same table (a number too large for a double, a folder in
-// place of the file, invalid UTF-8, a truncated file, an empty file, nesting too deep) and must
-// give a one-line error naming the file and the place, then fall back as for any broken file.
+// Hostile files for every JSON reader (the reader itself, scenes, prefabs, data assets and
+// project.json) and for the PNG structure check. Each JSON reader gets the same table (a
+// number too large for a double, a folder in place of the file, invalid UTF-8, a truncated
+// file, an empty file, nesting too deep) and must give a one-line error naming the file and
+// the place, then fall back as for any broken file.
 
 #include "HostileFiles.hpp"
 #include "TestSupport.hpp"
@@ -9,6 +10,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Find.hpp"
 #include "engine/core/JsonFile.hpp"
+#include "engine/core/PngCheck.hpp"
 #include "engine/core/Project.hpp"
 #include "engine/core/Registry.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -155,6 +157,55 @@ TEST(ProjectFile, NumbersOutsideTheirRangeAreErrors) {
         std::string err;
         EXPECT_FALSE(p.LoadFile(dir.File("project.json"), err)) << c.text;
         EXPECT_NE(err.find(c.error), std::string::npos) << err;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A PNG's chunk: length, type, data and a CRC (not checked by the structure check).
+std::string Chunk(const char* type, const std::string& data, uint32_t claimed) {
+    std::string c;
+    for (int s : {24, 16, 8, 0}) c += static_cast<char>((claimed >> s) & 0xFF);
+    return c + type + data + std::string(4, '\0');
+}
+std::string Chunk(const char* type, const std::string& data) {
+    return Chunk(type, data, static_cast<uint32_t>(data.size()));
+}
+std::string Header(uint32_t w, uint32_t h) {
+    std::string d;
+    for (uint32_t v : {w, h})
+        for (int s : {24, 16, 8, 0}) d += static_cast<char>((v >> s) & 0xFF);
+    return Chunk("IHDR", d + std::string("\x08\x06\x00\x00\x00", 5));
+}
+
+TEST(PngStructure, ClaimsThatWouldMakeTheDecoderAllocateAreRefused) {
+    const std::string sig("\x89PNG\r\n\x1a\n", 8);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* why; // null: passes
+    };
+    const Case cases[] = {
+        {"a small image", sig + Header(4, 4) + Chunk("IDAT", "xx") + Chunk("IEND", ""), nullptr},
+        {"a chunk claiming a gigabyte", sig + Header(4, 4) + Chunk("IDAT", "xx", 1u << 30) + Chunk("IEND", ""),
+         "a chunk runs past the end of the file"},
+        {"sides beyond the limit", sig + Header(100000, 2) + Chunk("IEND", ""),
+         "the image is 100000 x 2 pixels; at most 4096 a side"},
+        {"no header first", sig + Chunk("IDAT", "xx") + Header(4, 4) + Chunk("IEND", ""),
+         "the file does not start with its header (IHDR)"},
+        {"truncated", sig + Header(4, 4) + Chunk("IDAT", "xx").substr(0, 5), "a chunk runs past the end of the file"},
+        {"no end chunk", sig + Header(4, 4), "the file ends before its end chunk (IEND)"},
+        {"not a PNG", "GIF89a", "not a PNG file"},
+        {"empty", "", "not a PNG file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        const bool ok = CheckPngStructure(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), 4096, why);
+        EXPECT_EQ(ok, c.why == nullptr);
+        if (c.why) EXPECT_EQ(why, c.why);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "ArenaTestSupport.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/anim/ParticleSystem.hpp"
+#include "engine/graphics/Camera.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "game/Arena/Blocks/CollectableController.hpp"
 #include "game/Arena/Holes/HoleScriptable.hpp"
@@ -52,6 +53,43 @@ TEST_F(HoleTest, ABlockIsCountedOnceRetiredTwoSecondsLaterAndBackInItsPool) {
     EXPECT_TRUE(IsFree(PoolID::LightOrangeMid, block));
     EXPECT_EQ(hole->totalCounter, 1);
     EXPECT_TRUE(upgrades.empty());
+}
+
+// The hole's two texts are one label: the level line above the count line, never overlapping,
+// whatever the hole writes at levels 1 to 10 (one block short of a level-up, and just after).
+TEST_F(HoleTest, TheLevelLineStaysAboveTheCountLineAtEveryLevel) {
+    BallDetector* hole = Hole("HoleOrange");
+    ASSERT_TRUE(hole && hole->scaleText && hole->DropTXT2 && hole->holeData);
+    hole->holeData->requiredAmount = std::vector<int>(10, 2);
+    engine::Transform* label = hole->DropTXT2->transform()->parent();
+    ASSERT_NE(label, nullptr);
+    // A text's lines as a box in the label's own space.
+    auto box = [&](const engine::Text& t) {
+        const engine::Rect r = t.textRect();
+        const engine::Vector3 a = label->InverseTransformPoint(t.transform()->TransformPoint(engine::Vector3(r.x, r.y, 0)));
+        const engine::Vector3 b = label->InverseTransformPoint(
+            t.transform()->TransformPoint(engine::Vector3(r.x + r.width, r.y + r.height, 0)));
+        return engine::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    };
+    std::vector<std::string> seen;
+    for (int block = 1; block <= 20; ++block) {
+        Drop(hole, 0.3f * static_cast<float>(block % 3 - 1));
+        ASSERT_TRUE(Until([&] { return hole->totalCounter == block; })) << "block " << block;
+        const engine::Rect level = box(*hole->DropTXT2), count = box(*hole->scaleText);
+        seen.push_back(hole->DropTXT2->text() + " / " + hole->scaleText->text());
+        EXPECT_GE(level.y, count.y + count.height) << seen.back();
+        EXPECT_GT(level.height, 0.f) << seen.back();
+        if (!hole->scaleText->text().empty()) {
+            EXPECT_GT(count.height, 0.f) << seen.back();
+        }
+    }
+    EXPECT_EQ(seen[1], "lv.2 / 2\nBlocks left to level2");
+    EXPECT_EQ(seen[18], "lv.10 / 1 left");
+    EXPECT_EQ(hole->levelCounter, 10);
+    // The label turns with the camera, so its lines are never squeezed together by the view.
+    if (engine::Camera* cam = engine::Camera::main()) {
+        EXPECT_NEAR(glm::dot(label->forward(), cam->transform()->forward()), 1.f, 1e-3f);
+    }
 }
 
 TEST_F(HoleTest, HoleDataWithoutLevelsIsReportedWithItsFile) {

@@ -78,23 +78,32 @@ TEST_F(PlayerAvatarTest, ReEnablingTheCharacterGrowsItFromNothing) {
     EXPECT_NEAR(p->count, size, 1e-5f);
 }
 
-TEST_F(PlayerAvatarTest, LabelFloatsAboveTheCharacterByItsScale) {
+TEST_F(PlayerAvatarTest, LabelFloatsAboveTheGrownModelAndFacesTheCamera) {
     StartArena();
+    Seconds(0.6); // the appearing tween is over
     engine::Transform* character = Movement()->transform();
+    PlayerController* p = Avatar();
+    engine::Transform* model = p->ScaleAC->transform();
     Billboard* label = nullptr;
     for (Billboard* b : engine::FindObjectsOfType<Billboard>())
-        if (b->Parentscaler.get() == character) label = b;
-    ASSERT_NE(label, nullptr) << "no label over the player";
+        if (b->Parentscaler.get() == model) label = b;
+    ASSERT_NE(label, nullptr) << "no label over the player's model";
     // Set loose from the character at set-up, so it neither turns nor grows with it.
     EXPECT_EQ(label->transform()->parent(), nullptr);
 
-    for (float scale : {1.f, 2.f}) {
-        character->SetLocalScale(engine::Vector3(scale));
-        Frames(1);
+    // The smallest and the largest size the growth reaches: the label rises with the model,
+    // one unit per unit of its scale, and stays clear of the model's top.
+    for (float count : {0.f, 0.958f}) {
+        p->count = count;
+        EventRunner::ScaleUpgrade(ColorType::Orange);
+        Seconds(0.6);
+        const float scale = model->localScale().x;
+        EXPECT_NEAR(scale, 1.f + 0.8f * (count + 0.042f), 1e-3f) << count;
         const engine::Vector3 d = label->transform()->position() - character->position();
         EXPECT_NEAR(d.x, 0.f, 1e-4f);
         EXPECT_NEAR(d.y, scale + 3.5f, 1e-4f);
         EXPECT_NEAR(d.z, 1.f, 1e-4f);
+        EXPECT_GT(d.y, 1.9f * scale + 1.5f) << "the label sinks into the grown model";
     }
     const engine::Vector3 camForward = engine::Camera::main()->transform()->forward();
     EXPECT_NEAR(glm::dot(label->transform()->forward(), camForward), 1.f, 1e-3f);

@@ -1,0 +1,137 @@
+#include "game/Arena/Cameras/LabelDeclutter.hpp"
+
+#include "engine/core/Find.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/graphics/Camera.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/RectTransform.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+BY_COMPONENT(LabelDeclutter)
+
+namespace {
+constexpr float kCharWidth = 0.62f;     // a glyph's average advance, in font sizes (bold DejaVu Sans)
+constexpr float kOcclusionSlack = 0.3f; // units short of the label a hit must be to hide it
+constexpr double kRescanSeconds = 1.0;  // between two takes of the scene's labels
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The screen box of one text: its lines' estimated extent inside its rect, projected.
+bool TextBox(const engine::Text& text, const engine::Camera& cam, engine::Vector2& lo, engine::Vector2& hi) {
+    const engine::Rect r = text.textRect();
+    float widest = 0;
+    for (const engine::TextLine& line : text.lines()) {
+        float w = 0;
+        for (const engine::TextRun& run : line.runs)
+            w += static_cast<float>(run.text.size()) * run.size * kCharWidth;
+        widest = std::max(widest, w);
+    }
+    if (widest <= 0 || r.height <= 0) return false;
+    const float w = std::min(widest, r.width);
+    const float x0 = r.x + (r.width - w) * 0.5f; // centred rows; wider than the rect spills
+    const engine::Transform* t = text.transform();
+    bool any = false;
+    for (const engine::Vector2 p : {engine::Vector2(x0, r.y), engine::Vector2(x0 + w, r.y),
+                                    engine::Vector2(x0, r.y + r.height), engine::Vector2(x0 + w, r.y + r.height)}) {
+        const engine::Vector3 s = cam.WorldToScreenPoint(t->TransformPoint(engine::Vector3(p, 0)));
+        if (s.z <= 0) return false;
+        lo = any ? glm::min(lo, engine::Vector2(s)) : engine::Vector2(s);
+        hi = any ? glm::max(hi, engine::Vector2(s)) : engine::Vector2(s);
+        any = true;
+    }
+    return true;
+}
+
+bool Scenery(const engine::RaycastHit& hit) { return hit.collider && !hit.collider->attachedRigidbody(); }
+
+bool Blocked(const engine::Vector3& from, const engine::Vector3& to) {
+    const engine::Vector3 d = to - from;
+    const float len = glm::length(d);
+    if (len < 1e-3f) return false;
+    const engine::Vector3 dir = d / len;
+    const float reach = len - kOcclusionSlack;
+    engine::RaycastHit nearest;
+    if (!engine::Physics::Raycast(from, dir, nearest, reach, -1, engine::QueryTriggerInteraction::Ignore)) return false;
+    if (Scenery(nearest)) return true;
+    // Something that moves is nearest (a character, a block): look past it, rarely.
+    for (const auto& hit : engine::Physics::RaycastAll(from, dir, reach, -1, engine::QueryTriggerInteraction::Ignore))
+        if (Scenery(hit)) return true;
+    return false;
+}
+} // namespace
+
+void LabelDeclutter::Rescan() {
+    m_entries.clear();
+    const auto* scene = gameObject()->scene();
+    for (engine::Canvas* canvas : engine::FindObjectsOfType<engine::Canvas>()) {
+        if (canvas->renderMode != engine::RenderMode::WorldSpace || !canvas->isRootCanvas() ||
+            canvas->gameObject()->scene() != scene)
+            continue;
+        Entry e;
+        e.canvas = canvas;
+        for (engine::Text* text : canvas->gameObject()->GetComponentsInChildren<engine::Text>(true))
+            e.texts.emplace_back(text);
+        m_entries.push_back(std::move(e));
+    }
+}
+
+void LabelDeclutter::Arrange(const engine::Camera& camera) {
+    m_labels.clear();
+    const engine::Vector3 eye = camera.transform()->position();
+    for (const Entry& e : m_entries) {
+        engine::Canvas* canvas = e.canvas.get();
+        if (!canvas || !canvas->isActiveAndEnabled()) continue;
+        Label label;
+        label.canvas = canvas;
+        bool any = false;
+        engine::Vector2 lo(0), hi(0);
+        for (const auto& ref : e.texts) {
+            engine::Text* text = ref.get();
+            engine::Vector2 a, b;
+            if (!text || !text->isActiveAndEnabled() || !TextBox(*text, camera, a, b)) continue;
+            lo = any ? glm::min(lo, a) : a;
+            hi = any ? glm::max(hi, b) : b;
+            any = true;
+        }
+        if (!any) continue; // nothing written (yet), or behind the camera
+        label.screen = {lo.x - padding, lo.y - padding, hi.x - lo.x + 2 * padding, hi.y - lo.y + 2 * padding};
+        const engine::Vector3 at = canvas->transform()->position();
+        label.distance = glm::distance(eye, at);
+        label.occluded = Blocked(eye, at);
+        m_labels.push_back(label);
+    }
+    std::stable_sort(m_labels.begin(), m_labels.end(),
+                     [](const Label& a, const Label& b) { return a.distance < b.distance; });
+    for (size_t i = 0; i < m_labels.size(); ++i) {
+        Label& l = m_labels[i];
+        l.shown = !l.occluded;
+        for (size_t j = 0; j < i && l.shown; ++j)
+            if (m_labels[j].shown && Overlap(m_labels[j].screen, l.screen)) l.shown = false;
+    }
+}
+
+void LabelDeclutter::LateUpdate() {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    if (engine::Time::time >= m_rescanAt) {
+        Rescan();
+        m_rescanAt = engine::Time::time + kRescanSeconds;
+    }
+    Arrange(*camera);
+    const float step = std::clamp(fadeSpeed, 0.5f, 100.f) * engine::Time::deltaTime;
+    for (const Label& l : m_labels) {
+        auto* group = l.canvas->GetComponent<engine::CanvasGroup>();
+        if (!group) group = l.canvas->gameObject()->AddComponent<engine::CanvasGroup>();
+        const float target = l.shown ? 1.f : 0.f;
+        group->alpha = group->alpha < target ? std::min(target, group->alpha + step) : std::max(target, group->alpha - step);
+    }
+}
