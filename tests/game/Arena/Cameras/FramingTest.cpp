@@ -123,6 +123,8 @@ TEST_P(ArenaFramingTest, EveryCameraFillsThePortraitScreenAndKeepsTheCharacterIn
 
 INSTANTIATE_TEST_SUITE_P(Arenas, ArenaFramingTest,
                          testing::Values("scenes/Arena1.json", "scenes/Arena2.json", "scenes/Arena3.json",
+                                         "scenes/Arena4.json", "scenes/Arena5.json", "scenes/Arena6.json",
+                                         "scenes/Arena7.json",
                                          "scenes/Grinder1.json", "scenes/Grinder2.json", "scenes/Grinder3.json",
                                          "scenes/GateYard.json", "scenes/ShadeWalk.json", "scenes/GlassYard.json"));
 
