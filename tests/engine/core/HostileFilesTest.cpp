@@ -205,7 +205,9 @@ TEST(PngStructure, ClaimsThatWouldMakeTheDecoderAllocateAreRefused) {
         std::string why;
         const bool ok = CheckPngStructure(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), 4096, why);
         EXPECT_EQ(ok, c.why == nullptr);
-        if (c.why) EXPECT_EQ(why, c.why);
+        if (c.why) {
+            EXPECT_EQ(why, c.why);
+        }
     }
 }
 
