@@ -88,7 +88,7 @@ TEST_P(ArenaFramingTest, EveryCameraFillsThePortraitScreenAndKeepsTheCharacterIn
         const char* arena = GetParam();
         StartArena(arena);
         ASSERT_FALSE(HasFatalFailure());
-        const auto& cams = CameraManager::Instance()->Vcams;
+        const auto& cams = CameraManager::Find()->Vcams;
         ASSERT_EQ(cams.size(), 4u);
         for (size_t i = 0; i < cams.size(); ++i) {
             auto* vcam = cams[i]->GetComponent<engine::VirtualCamera>();
@@ -133,7 +133,7 @@ TEST_F(FramingTest, TheLiveRigFramesTheBaseAndABlendKeepsTheCharacterInView) {
     Seconds(1.5);
     engine::Camera* main = engine::Camera::main();
     ASSERT_NE(main, nullptr);
-    auto* framing = CameraManager::Instance()->Vcams[0]->GetComponent<CameraFraming>();
+    auto* framing = CameraManager::Find()->Vcams[0]->GetComponent<CameraFraming>();
     ASSERT_NE(framing, nullptr);
     EXPECT_GE(FloorRows(*main, *framing), 0.9f);
     const Vector3 feet = Movement()->transform()->position();
