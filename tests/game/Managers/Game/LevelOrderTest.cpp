@@ -268,7 +268,7 @@ TEST_F(LevelOrderTest, LevelManagerReadsAndRepairsTheStoredOrder) {
 
 TEST(LevelManagerNames, NameFromPath) {
     EXPECT_EQ(LevelManager::NameFromPath("scenes/Levels/Level Holder.json"), "Level Holder");
-    EXPECT_EQ(LevelManager::NameFromPath("Level Holder.unity.json"), "Level Holder.unity");
+    EXPECT_EQ(LevelManager::NameFromPath("Level Holder.old.json"), "Level Holder.old");
     EXPECT_EQ(LevelManager::NameFromPath("a/b/NoExtension"), "NoExtension");
 }
 
