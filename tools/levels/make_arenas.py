@@ -55,7 +55,7 @@ LEVELS = [
         "palette": {"floor": "#F6EAD4", "wall": "#C08A5B", "obstacle": "#D9A877",
                     "top": "#FFD194", "bottom": "#FFF3E0", "camera": "#F3D9B1"},
         "holeData": [8, 10, 12, 15, 18, 24], "clock": 120,
-        "rivals": {"speed": 1.4, "reach": 1.1, "choice": 2},
+        "rivals": {"speed": 1.05, "reach": 1.1, "choice": 2},
     },
     {
         "scene": "Arena6", "title": "Crossing",
@@ -93,7 +93,7 @@ LEVELS = [
         "palette": {"floor": "#FBE3EC", "wall": "#D46A8C", "obstacle": "#E89AB4",
                     "top": "#FF9A9E", "bottom": "#FAD0C4", "camera": "#F5C6D3"},
         "holeData": [9, 11, 14, 17, 21, 27], "clock": 140,
-        "rivals": {"speed": 2.2, "reach": 1.1, "choice": 2},
+        "rivals": {"speed": 2.8, "reach": 1.1, "choice": 2},
     },
 ]
 
