@@ -187,12 +187,12 @@ def group_positions(g):
     raise ValueError(kind)
 
 
-def check_place(spec, x, z, what):
+def check_place(layout, x, z, what):
     """A block or marker must stand on the floor, clear of pits and obstacles."""
     m = 0.3
-    on_floor = all(inside(spec["floor"], x + dx, z + dz) for dx in (-m, m) for dz in (-m, m))
-    in_pit = any(abs(x - hx) < HOLE / 2 + m and abs(z - hz) < HOLE / 2 + m for hx, hz in spec["holes"].values())
-    in_obstacle = any(abs(x - ox) < sx / 2 + m and abs(z - oz) < sz / 2 + m for ox, oz, sx, sz, _ in spec["obstacles"])
+    on_floor = all(inside(layout["floor"], x + dx, z + dz) for dx in (-m, m) for dz in (-m, m))
+    in_pit = any(abs(x - hx) < HOLE / 2 + m and abs(z - hz) < HOLE / 2 + m for hx, hz in layout["holes"].values())
+    in_obstacle = any(abs(x - ox) < sx / 2 + m and abs(z - oz) < sz / 2 + m for ox, oz, sx, sz, _ in layout["obstacles"])
     if not on_floor or in_pit or in_obstacle:
         sys.exit(f"{what}: ({x:.2f}, {z:.2f}) is " +
                  ("off the floor" if not on_floor else "in a pit" if in_pit else "inside an obstacle"))
@@ -210,8 +210,8 @@ def heading(frm, to):
     return r(math.degrees(math.atan2(to[0] - frm[0], to[1] - frm[1])))
 
 
-def level(spec, template):
-    scene, title = spec["scene"], spec["title"]
+def level(layout, template):
+    scene, title = layout["scene"], layout["title"]
     mats = {k: f"materials/Levels/{scene}{k.capitalize()}.json" for k in ("floor", "wall", "obstacle", "background")}
     holes_data = f"data/Levels/{scene}Holes.json"
     objects = []
@@ -225,24 +225,24 @@ def level(spec, template):
     for nm in keep_top:
         o = json.loads(json.dumps(by_name[nm]))
         if nm == "Main Camera":
-            o["components"][0]["fields"]["backgroundColor"] = spec["palette"]["camera"]
+            o["components"][0]["fields"]["backgroundColor"] = layout["palette"]["camera"]
         if nm == "Background":
             o["components"][0]["fields"]["material"] = mats["background"]
         objects.append(o)
 
-    holes = spec["holes"]
-    for k, (x0, x1, z0, z1) in enumerate(floor_boxes(spec["floor"], list(holes.values()))):
+    holes = layout["holes"]
+    for k, (x0, x1, z0, z1) in enumerate(floor_boxes(layout["floor"], list(holes.values()))):
         objects.append(box(f"floor{k}", f"Floor {k}", ((x0 + x1) / 2, -0.5, (z0 + z1) / 2),
                            (x1 - x0, 1, z1 - z0), mats["floor"]))
-    if not spec.get("open"):
-        for k, (axis, at, a, b, side) in enumerate(outline_walls(spec["floor"])):
+    if not layout.get("open"):
+        for k, (axis, at, a, b, side) in enumerate(outline_walls(layout["floor"])):
             length = b - a + WALL * 2
             off = side * WALL / 2
             if axis == "v":
                 objects.append(box(f"wall{k}", f"Wall {k}", (at + off, 0.5, (a + b) / 2), (WALL, 1, length), mats["wall"]))
             else:
                 objects.append(box(f"wall{k}", f"Wall {k}", ((a + b) / 2, 0.5, at + off), (length, 1, WALL), mats["wall"]))
-    for k, (x, z, sx, sz, h) in enumerate(spec["obstacles"]):
+    for k, (x, z, sx, sz, h) in enumerate(layout["obstacles"]):
         objects.append(box(f"obstacle{k}", f"Obstacle {k}", (x, h / 2, z), (sx, h, sz), mats["obstacle"]))
 
     drops = {}
@@ -268,25 +268,25 @@ def level(spec, template):
         del low
 
     k = 0
-    for g in spec["groups"]:
+    for g in layout["groups"]:
         for x, z in group_positions(g):
-            check_place(spec, x, z, f"{scene}: a {g[1]} block of the {g[0]} at {g[2]}")
+            check_place(layout, x, z, f"{scene}: a {g[1]} block of the {g[0]} at {g[2]}")
             objects.append({"id": f"block{k}", "name": f"Block {k}", "prefab": f"prefabs/Arena/Blocks/{g[1]}.json",
                             "transform": {"position": [r(x), 0.26, r(z)]}})
             k += 1
-    for (x, z), pool in spec["respawns"] + spec["spawners"]:
-        check_place(spec, x, z, f"{scene}: the {pool} spawn point")
-    for k, ((x, z), pool) in enumerate(spec["respawns"]):
+    for (x, z), pool in layout["respawns"] + layout["spawners"]:
+        check_place(layout, x, z, f"{scene}: the {pool} spawn point")
+    for k, ((x, z), pool) in enumerate(layout["respawns"]):
         objects.append({"id": f"respawn{k}", "name": f"RespawnPoint {k}", "prefab": "prefabs/Arena/RespawnPoint.json",
                         "transform": {"position": [r(x), 0, r(z)]},
                         "overrides": [{"path": "Point", "component": "CheckCubes", "fields": {"spawnid": pool}}]})
-    for k, ((x, z), pool) in enumerate(spec["spawners"]):
+    for k, ((x, z), pool) in enumerate(layout["spawners"]):
         objects.append({"id": f"spawner{k}", "name": f"BallSpawner {k}", "prefab": "prefabs/Arena/BallSpawner.json",
                         "transform": {"position": [r(x), 0, r(z)]},
                         "overrides": [{"path": "Spawner", "component": "BallSpawner",
                                        "fields": {"referancePool": pool, "colorType": "Orange"}}]})
 
-    tune = spec["rivals"]
+    tune = layout["rivals"]
     for team in TEAMS[1:]:
         drop = drops[team]
         objects.append({
@@ -313,7 +313,7 @@ def level(spec, template):
     objects.append({"id": "holder", "name": "SceneHolder", "components": [{"type": "SceneHolder", "fields": {
         "playerController": {"ref": "player"}, "CharacterMovement": {"ref": "player"},
         "HoleScales": [{"ref": "holeGreen"}, {"ref": "holePurple"}, {"ref": "holeBlue"}, {"ref": "holeOrange"}],
-        "startTime": spec["clock"], "levelName": title}}]})
+        "startTime": layout["clock"], "levelName": title}}]})
     # The background drifts through the arenas' palette, starting from the level's own colours.
     objects.append({"id": "palette", "name": "ColorController", "components": [{"type": "ColorController", "fields": {
         "colorPalette": "data/Visual/PaletteArena.json", "backgroundMat": mats["background"], "bgTransitionSpeed": 0.5}}]})
@@ -323,12 +323,12 @@ def level(spec, template):
 
     files = {
         f"scenes/{scene}.json": {"objects": objects},
-        mats["floor"]: {"shader": "Standard", "colors": {"_Color": spec["palette"]["floor"]}},
-        mats["wall"]: {"shader": "Standard", "colors": {"_Color": spec["palette"]["wall"]}},
-        mats["obstacle"]: {"shader": "Standard", "colors": {"_Color": spec["palette"]["obstacle"]}},
-        mats["background"]: {"shader": "Background", "colors": {"_TopColor": spec["palette"]["top"],
-                                                                 "_BottomColor": spec["palette"]["bottom"]}},
-        holes_data: {"type": "HoleScriptable", "fields": {"requiredAmount": spec["holeData"]}},
+        mats["floor"]: {"shader": "Standard", "colors": {"_Color": layout["palette"]["floor"]}},
+        mats["wall"]: {"shader": "Standard", "colors": {"_Color": layout["palette"]["wall"]}},
+        mats["obstacle"]: {"shader": "Standard", "colors": {"_Color": layout["palette"]["obstacle"]}},
+        mats["background"]: {"shader": "Background", "colors": {"_TopColor": layout["palette"]["top"],
+                                                                 "_BottomColor": layout["palette"]["bottom"]}},
+        holes_data: {"type": "HoleScriptable", "fields": {"requiredAmount": layout["holeData"]}},
     }
     return files
 
@@ -349,8 +349,8 @@ def main():
     assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
     with open(os.path.join(assets, "scenes", "Arena1.json")) as f:
         template = json.load(f)
-    for spec in LEVELS:
-        for rel, content in level(spec, template).items():
+    for layout in LEVELS:
+        for rel, content in level(layout, template).items():
             path = os.path.join(assets, rel)
             if rel.startswith("scenes/"):
                 write_scene(path, content)
