@@ -146,7 +146,7 @@ TEST_F(GrinderTest, TheWaterBringsCharactersBackAndTakesRocks) {
     }
     // The player stands again where it came back: grounded, not falling.
     Seconds(1.0);
-    EXPECT_FALSE(Holder()->CharacterMovement->fall);
+    EXPECT_FALSE(Holder()->CharacterMovement->falling());
     EXPECT_NEAR(Player()->transform()->position().y, 0.f, 0.05f);
 
     engine::GameObject* rock = Rock(5);
