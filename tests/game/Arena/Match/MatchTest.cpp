@@ -3,6 +3,7 @@
 // the record alone (MatchClockTest.cpp).
 
 #include "ArenaTestSupport.hpp"
+#include "game/Arena/Cameras/CameraFraming.hpp"
 
 namespace arenatest {
 namespace {
@@ -29,16 +30,32 @@ protected:
 };
 
 TEST_F(BrokenLevel, FaultsAreReportedWithTheirPlaceAndTheMatchStillRuns) {
-    const char* file = BLOCKYARD_TEST_DATA_DIR "/arena/ArenaBroken.json";
-    EXPECT_TRUE(log.Contains(
-        "\"Broken Holder\": component \"SceneHolder\": field \"startTime\": expected a number"));
-    // Required references, reported by the loader with the file and the object.
-    EXPECT_TRUE(log.Contains(std::string(file) +
-                             ": objects[2] \"Hole Without Data\": overrides[0]: component "
-                             "\"BallDetector\": field \"holeData\": required, and not set"));
-    EXPECT_TRUE(log.Contains(std::string(file) +
-                             ": objects[3] \"Spawner Without Point\": overrides[0]: component "
-                             "\"BallSpawner\": field \"refobj\": required, and not set"));
+    const std::string file = BLOCKYARD_TEST_DATA_DIR "/arena/ArenaBroken.json";
+    // Reported by the loader with the file, the object, the component and the field: a wrong
+    // type, required references left unset, values outside a field's limits.
+    const char* faults[] = {
+        "objects[1] \"Broken Holder\": component \"SceneHolder\": field \"startTime\": expected a number",
+        "objects[2] \"Hole Without Data\": overrides[0]: component \"BallDetector\": field \"holeData\": "
+        "required, and not set",
+        "objects[3] \"Spawner Without Point\": overrides[0]: component \"BallSpawner\": field \"refobj\": "
+        "required, and not set",
+        "objects[4] \"Station Without Prices\": overrides[0]: component \"UpgradeController\": field "
+        "\"upgradeScriptable\": required, and not set",
+        "objects[5] \"Framing Past The Sky\": component \"CameraFraming\": field \"skyShare\": 0.9 is above "
+        "the maximum 0.5",
+        "objects[5] \"Framing Past The Sky\": component \"CameraFraming\": field \"labelHeight\": -1 is below "
+        "the minimum 0",
+        "objects[6] \"Labels Fading Backwards\": component \"LabelDeclutter\": field \"fadeSpeed\": -6 is below "
+        "the minimum 0.5",
+        "objects[7] \"Shard Beyond The Cut\": component \"GlassShard\": field \"pieces\": 40 is above the "
+        "maximum 16",
+    };
+    for (const char* fault : faults)
+        EXPECT_TRUE(log.Contains(file + ": " + fault)) << fault;
+    // A refused value leaves the field at its default.
+    auto* framing = engine::Find("ArenaBroken/Framing Past The Sky")->GetComponent<CameraFraming>();
+    EXPECT_FLOAT_EQ(framing->skyShare, 0.06f);
+    EXPECT_FLOAT_EQ(framing->labelHeight, 5.5f);
     holder->GameStarted();
     EXPECT_TRUE(log.Contains(std::string(file) + ": \"Broken Holder\": component \"SceneHolder\": "
                                                  "field \"HoleScales\" needs at least one hole"));
