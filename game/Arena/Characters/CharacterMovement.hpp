@@ -48,6 +48,9 @@ public:
     void PlayerStart(Kestrun::Managers::Events::EventArgs* args);
     void SpeedUp(Kestrun::Managers::Events::EventArgs* args);
 
+    // The stick that moves the character from now on; null: it ignores input.
+    void UseJoystick(engine::Joystick* stick) { dynamicJoystick = stick; }
+
     // Put MonoMaterials[0] (inside a base) or [1] (outside) on every listed renderer.
     void ChangeToMono();
     void ChangeToAtlas();

@@ -5,6 +5,7 @@
 #include "game/Arena/Characters/CharacterMovement.hpp"
 #include "game/Arena/Characters/Player/PlayerController.hpp"
 #include "game/Grinder/GrinderController.hpp"
+#include "game/Grinder/RockHolder.hpp"
 #include "game/Managers/Events/EventManager.hpp"
 #include "game/Managers/Events/EventRunner.hpp"
 #include "game/Managers/Hub/MainManager.hpp"
@@ -35,6 +36,9 @@ void SceneHolder::Reflect(engine::ClassBuilder<SceneHolder>& c) {
         .Field("startTime", &SceneHolder::startTime).Min(0)
         .Field("levelName", &SceneHolder::levelName);
 }
+
+::RockHolder* SceneHolder::rocks() const { return rockHolder.get(); }
+void SceneHolder::RegisterRocks(::RockHolder* rocks) { rockHolder = rocks; }
 
 // Tuning the level file cannot override.
 void SceneHolder::Awake() {
