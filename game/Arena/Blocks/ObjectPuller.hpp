@@ -16,6 +16,7 @@ public:
     void OnTriggerStay(engine::Collider& other) override;
 
     static void Reflect(engine::ClassBuilder<ObjectPuller>& c) {
-        c.Field("target", &ObjectPuller::target).Required().Field("force", &ObjectPuller::force).Min(0);
+        c.Field("target", &ObjectPuller::target).Required()
+            .Field("force", &ObjectPuller::force).Min(0);
     }
 };

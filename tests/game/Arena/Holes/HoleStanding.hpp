@@ -15,8 +15,12 @@ struct BallDetectorTestAccess {
 };
 
 namespace holetest {
-inline void SetTotal(BallDetector* hole, int total) { BallDetectorTestAccess::SetTotal(*hole, total); }
-inline void SetTotal(const engine::Ref<BallDetector>& hole, int total) { SetTotal(hole.get(), total); }
+inline void SetTotal(BallDetector* hole, int total) {
+    BallDetectorTestAccess::SetTotal(*hole, total);
+}
+inline void SetTotal(const engine::Ref<BallDetector>& hole, int total) {
+    SetTotal(hole.get(), total);
+}
 inline void SetLevel(BallDetector* hole, int level, int blocks) {
     BallDetectorTestAccess::SetLevel(*hole, level, blocks);
 }
