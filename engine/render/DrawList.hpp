@@ -8,6 +8,10 @@
 // Objects with meshes made by code (MeshFilter) are drawn one call each, from both sides.
 // See-through objects are sorted far to near and drawn after, in runs of one mesh. Objects
 // flagged for a shadow get a soft round blob on the ground under them.
+//
+// Built from live lists (Renderer::Live, ParticleSystem::Live), never from a walk of the scene;
+// each renderer's chain of animators is cached on the renderer (see Renderer::PoseChain), and
+// the batches keep their storage from frame to frame, so a steady frame allocates nothing.
 
 #include "engine/core/Math.hpp"
 #include "engine/graphics/Material.hpp"
@@ -33,6 +37,7 @@ struct TransparentItem {
     InstanceData data;
     float distance; // from the camera, for sorting
     const Mesh* custom = nullptr; // drawn in place of `mesh` when set
+    uint32_t order = 0; // place in the renderer list: the tie-break of equal distances
 };
 
 // One object drawn with a mesh made by code (valid for the frame the list was built in).

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <initializer_list>
 #include <map>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -111,7 +113,8 @@ struct GlRenderer::Impl {
     std::vector<InstanceData> transparentRun; // one run of the see-through pass, kept between frames
     std::unordered_map<int, Texture> textures;
     int nextTexture = 1;
-    std::map<std::tuple<std::string, int, bool>, int> textCache;
+    // Looked up by a view of the text, so that finding a label drawn before copies nothing.
+    std::map<std::tuple<std::string, int, bool>, int, std::less<>> textCache;
     std::unordered_map<const void*, int> pixelCache;
     std::map<std::pair<int, bool>, TTF_Font*> fonts;
     bool ttfReady = false;
@@ -605,8 +608,7 @@ int GlRenderer::TextTexture(const std::string& text, int pixelSize, bool bold, i
     Impl& g = *m_impl;
     w = h = 0;
     if (text.empty() || pixelSize <= 0) return 0;
-    const auto key = std::make_tuple(text, pixelSize, bold);
-    if (auto it = g.textCache.find(key); it != g.textCache.end()) {
+    if (auto it = g.textCache.find(std::make_tuple(std::string_view(text), pixelSize, bold)); it != g.textCache.end()) {
         const Texture& t = g.textures[it->second];
         w = t.w;
         h = t.h;
@@ -627,7 +629,7 @@ int GlRenderer::TextTexture(const std::string& text, int pixelSize, bool bold, i
     h = rgba->h;
     SDL_FreeSurface(rgba);
     const int handle = g.AddTexture(pixels.data(), w, h);
-    g.textCache[key] = handle;
+    g.textCache.emplace(std::make_tuple(text, pixelSize, bold), handle);
     return handle;
 }
 

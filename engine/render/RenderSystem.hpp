@@ -10,6 +10,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/render/DrawList.hpp"
 #include "engine/render/FrameRenderer.hpp"
+#include "engine/render/UiOverlay.hpp"
 #include "engine/render/Window.hpp"
 
 #include <chrono>
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<FrameRenderer> m_renderer;
     DrawList m_list;
     std::vector<OverlayQuad> m_overlay;
+    UiOverlay m_ui;
     std::vector<OverlayHook> m_hooks;
     std::string m_status;
     float m_fps = 0.f;

@@ -1,6 +1,5 @@
 #include "engine/render/UiOverlay.hpp"
 
-#include "engine/core/Find.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/graphics/Camera.hpp"
 #include "engine/input/Input.hpp"
@@ -120,25 +119,22 @@ void AddOutline(const Text& text, float alpha, float scale, size_t first, std::v
         }
 }
 
-void AddText(FrameRenderer& r, const Text& text, const Corners& c, std::vector<OverlayQuad>& out) {
+} // namespace
+
+void UiOverlay::AddText(FrameRenderer& r, const Text& text, const Corners& c, std::vector<OverlayQuad>& out) {
     const float alpha = text.effectiveAlpha();
     if (alpha <= 0.001f) return;
     const RectTransform* rt = text.rectTransform();
     const float localW = rt->rect().width;
     const float shownW = glm::length(c[3] - c[0]);
     const float scale = localW > 0 ? shownW / localW : 1.f; // pixels per canvas unit
-    struct Piece {
-        int tex, w, h;
-        Vector4 color;
-    };
-    struct Line {
-        std::vector<Piece> pieces;
-        float width = 0, height = 0;
-    };
-    std::vector<Line> lines;
+    m_pieces.clear();
+    m_lines.clear();
     float total = 0;
     for (const TextLine& tl : text.lines()) {
         Line line;
+        line.first = m_pieces.size();
+        line.count = tl.runs.size();
         for (const TextRun& run : tl.runs) {
             Piece p{};
             const int px = std::max(1, static_cast<int>(std::lround(run.size * scale)));
@@ -146,12 +142,12 @@ void AddText(FrameRenderer& r, const Text& text, const Corners& c, std::vector<O
             p.color = Premix(run.color, alpha);
             line.width += static_cast<float>(p.w);
             line.height = std::max(line.height, static_cast<float>(p.h));
-            line.pieces.push_back(p);
+            m_pieces.push_back(p);
         }
         if (line.height == 0) line.height = text.fontSize * scale * Text::kLineHeight; // an empty line
         line.height *= text.lineSpacing;
         total += line.height;
-        lines.push_back(std::move(line));
+        m_lines.push_back(line);
     }
     // Axis-aligned layout in the element's screen box.
     const float left = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), right = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
@@ -160,9 +156,10 @@ void AddText(FrameRenderer& r, const Text& text, const Corners& c, std::vector<O
     const int col = a % 3, row = a / 3; // 0 left/upper, 1 centre/middle, 2 right/lower
     float y = row == 0 ? top : row == 1 ? (top + bottom + total) * 0.5f : bottom + total;
     const size_t first = out.size();
-    for (const Line& line : lines) {
+    for (const Line& line : m_lines) {
         float x = col == 0 ? left : col == 1 ? (left + right - line.width) * 0.5f : right - line.width;
-        for (const Piece& p : line.pieces) {
+        for (size_t i = line.first; i < line.first + line.count; ++i) {
+            const Piece& p = m_pieces[i];
             if (p.tex) {
                 OverlayQuad q;
                 // Whole pixels keep glyphs crisp.
@@ -180,7 +177,7 @@ void AddText(FrameRenderer& r, const Text& text, const Corners& c, std::vector<O
     AddOutline(text, alpha, scale, first, out);
 }
 
-void Walk(FrameRenderer& r, const GameObject& go, const Camera* worldCamera, std::vector<OverlayQuad>& out) {
+void UiOverlay::Walk(FrameRenderer& r, const GameObject& go, const Camera* worldCamera, std::vector<OverlayQuad>& out) {
     if (!go.activeInHierarchy()) return;
     if (auto* rt = go.GetComponent<RectTransform>()) {
         Corners c;
@@ -194,20 +191,21 @@ void Walk(FrameRenderer& r, const GameObject& go, const Camera* worldCamera, std
     for (const auto& ch : go.children()) Walk(r, *ch, worldCamera, out);
 }
 
-} // namespace
-
-void CollectUiOverlay(FrameRenderer& renderer, const Camera* camera, std::vector<OverlayQuad>& out) {
-    std::vector<Canvas*> roots;
-    ForEachSceneObject([&](GameObject& go) {
-        if (!go.activeInHierarchy()) return;
-        if (auto* c = go.GetComponent<Canvas>(); c && c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
-    });
-    // World-space canvases under the screen ones; among each kind, sortingOrder then hierarchy.
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+void UiOverlay::Collect(FrameRenderer& renderer, const Camera* camera, std::vector<OverlayQuad>& out) {
+    std::vector<Canvas*>& roots = m_roots;
+    roots.clear();
+    for (Canvas* c : Canvas::Live())
+        if (!c->IsDestroying() && c->isRootCanvas()) roots.push_back(c);
+    // World-space canvases under the screen ones; among each kind, sortingOrder, then the order
+    // they became live. Sorted by insertion: stable, and unlike std::stable_sort it needs no
+    // buffer (there are a handful of roots).
+    auto below = [](const Canvas* a, const Canvas* b) {
         const bool wa = a->renderMode == RenderMode::WorldSpace, wb = b->renderMode == RenderMode::WorldSpace;
         if (wa != wb) return wa;
         return a->sortingOrder < b->sortingOrder;
-    });
+    };
+    for (size_t i = 1; i < roots.size(); ++i)
+        for (size_t j = i; j > 0 && below(roots[j], roots[j - 1]); --j) std::swap(roots[j], roots[j - 1]);
     for (Canvas* c : roots) {
         const bool world = c->renderMode == RenderMode::WorldSpace;
         if (world && !camera) continue;
