@@ -51,6 +51,8 @@ public:
     FrameRenderer* renderer() const { return m_renderer.get(); }
     Window* window() const { return m_window.get(); }
     const DrawList& drawList() const { return m_list; }
+    // The overlay quads of the last frame built, bottom first.
+    const std::vector<OverlayQuad>& overlay() const { return m_overlay; }
     const RenderStats& stats() const;
 
     // Saves the frame drawn last as a PNG; false with `error` naming the file on failure.
