@@ -317,17 +317,21 @@ struct GlRenderer::Impl {
 
     // Text textures not drawn for a few seconds are dropped (labels that change every frame,
     // such as a clock, would otherwise pile up).
-    void EvictText() {
+    // True when any was dropped.
+    bool EvictText() {
+        bool dropped = false;
         for (auto it = textCache.begin(); it != textCache.end();) {
             auto t = textures.find(it->second);
             if (t != textures.end() && frame - t->second.lastUsed > 300) {
                 glDeleteTextures(1, &t->second.id);
                 textures.erase(t);
                 it = textCache.erase(it);
+                dropped = true;
             } else {
                 ++it;
             }
         }
+        return dropped;
     }
 };
 
@@ -575,7 +579,7 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
-    if (g.frame % 60 == 0) g.EvictText();
+    if (g.frame % 60 == 0 && g.EvictText()) ++m_textGeneration;
     g.EvictCustomMeshes();
     m_stats.drawCalls = calls;
     m_stats.instances = list.InstanceCount();

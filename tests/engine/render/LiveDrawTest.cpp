@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 
 #include <functional>
 
@@ -207,4 +208,41 @@ TEST_F(LiveDrawTest, OverlayDrawsLiveRootCanvasesInSortingOrder) {
     bottom->SetEnabled(true);
     EXPECT_EQ(colours(), (std::vector<Vector4>{green}));
     EXPECT_EQ(Canvas::Live().size(), 1u); // Bottom alone: Top is inactive, Nested gone
+}
+
+// A label keeps its laid-out runs while nothing changes, and lays them out again when its text,
+// size or pixel scale does. The null renderer sizes a run as 0.55 x its pixel size per letter.
+TEST_F(LiveDrawTest, TextIsLaidOutAgainAfterAChange) {
+    auto* canvas = GameObject::Create("HUD")->AddComponent<Canvas>();
+    canvas->scaleMode = CanvasScaleMode::ConstantPixelSize;
+    auto* label = GameObject::Create("Label", canvas->gameObject());
+    label->AddComponent<RectTransform>()->SetSizeDelta({400, 100});
+    auto* text = label->AddComponent<Text>();
+    text->SetText("Hello");
+    text->fontSize = 40;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::vector<int> widths; // of each run, in pixels
+        int height;
+    };
+    const Case cases[] = {
+        {"as made", [] {}, {110}, 48},
+        {"nothing changed", [] {}, {110}, 48},
+        {"new text", [&] { text->SetText("Hello there"); }, {242}, 48},
+        {"smaller font", [&] { text->fontSize = 20; }, {121}, 24},
+        {"canvas twice the scale", [&] { canvas->constantScaleFactor = 2.f; }, {242}, 48},
+        {"two runs", [&] { text->SetText("<b>Hi</b> you"); }, {44, 88}, 48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        Frames(1);
+        const Text::DrawnLayout& layout = text->drawnLayout();
+        std::vector<int> widths;
+        for (const auto& p : layout.pieces) widths.push_back(p.w);
+        EXPECT_EQ(widths, c.widths);
+        ASSERT_EQ(layout.lines.size(), 1u);
+        EXPECT_FLOAT_EQ(layout.lines[0].height, float(c.height));
+    }
 }
