@@ -33,6 +33,10 @@ const std::vector<const Component*>& PoseChainOf(const Renderer& r) {
     }
     return chain.posers;
 }
+// How far along `forward` from `eye` the farthest corner of `b` lies.
+float FarDepth(const Bounds& b, Vector3 eye, Vector3 forward) {
+    return glm::dot(b.center - eye, forward) + glm::dot(b.extents, glm::abs(forward));
+}
 } // namespace
 
 void DrawList::Clear() {
@@ -126,6 +130,9 @@ void DrawList::Build(const Camera* camera, float aspect) {
         } else if (made) {
             custom.push_back({made, d});
         } else {
+            // Sorted on the depth of the box's far side: a ground under everything goes after
+            // what stands on it, so the depth test spares it the covered pixels.
+            d.params.w = FarDepth(b, cameraPosition, cameraForward);
             opaque[static_cast<size_t>(r->mesh())].push_back(d);
         }
     }
@@ -135,6 +142,7 @@ void DrawList::Build(const Camera* camera, float aspect) {
         d.model = glm::translate(Matrix4x4(1.f), g.center) * glm::scale(Matrix4x4(1.f), Vector3(g.radius * 2.f));
         d.color = d.color2 = ToVec(g.color);
         d.params.z = 0.f;
+        d.params.w = glm::dot(g.center - cameraPosition, cameraForward) + g.radius;
         opaque[static_cast<size_t>(BuiltinMesh::Sphere)].push_back(d);
     }
     // Opaque batches near to far, so the depth test rejects hidden pixels before shading;
@@ -143,8 +151,7 @@ void DrawList::Build(const Camera* camera, float aspect) {
         std::sort(batch.begin(), batch.end(), [&](const InstanceData& a, const InstanceData& b) {
             const bool da = a.params.y > 0.f, db = b.params.y > 0.f;
             if (da != db) return db;
-            return glm::dot(Vector3(a.model[3]) - cameraPosition, cameraForward) <
-                   glm::dot(Vector3(b.model[3]) - cameraPosition, cameraForward);
+            return a.params.w < b.params.w;
         });
     // Far to near, equal distances in list order (a stable sort, without the buffer that
     // std::stable_sort would allocate).

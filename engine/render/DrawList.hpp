@@ -29,7 +29,9 @@ struct InstanceData {
     Matrix4x4 model{1.f};
     Vector4 color{1.f};  // main colour (alpha used by the see-through pass)
     Vector4 color2{1.f}; // the colour blended toward (Block shader)
-    Vector4 params{0.f}; // x colour change 0..1, y dissolve 0..1, z 1 = lit / 0 = unlit
+    // x colour change 0..1, y dissolve 0..1, z 1 = lit / 0 = unlit; w the draw list's sort
+    // depth for opaque objects (the shaders do not read it)
+    Vector4 params{0.f};
 };
 
 struct TransparentItem {
@@ -54,7 +56,8 @@ struct DrawList {
     Color clearColor{0.12f, 0.12f, 0.16f, 1.f};
     bool hasBackground = false;
     Color backgroundTop, backgroundBottom;
-    // By BuiltinMesh, near to far; in each batch whole objects come first, then the dissolving
+    // By BuiltinMesh, near to far by the far side of each object's box (params.w); in each
+    // batch whole objects come first, then the dissolving
     // ones (params.y > 0), drawn apart with a program that can cut pixels away.
     std::array<std::vector<InstanceData>, kBuiltinMeshCount> opaque;
     std::vector<CustomItem> custom;           // opaque objects with meshes made by code
