@@ -89,6 +89,33 @@ TEST_F(RivalsTest, TheSixthArrivalSendsTheRivalHomeWithItsCountBackAtZero) {
     EXPECT_EQ(rival->targetPosition.get(), engine::Find("RivalsTest/Drop"));
 }
 
+// Home only with something to drop: the sixth arrival with nothing carried goes on gathering;
+// a rival sent home that carries nothing (lost it on the way) resets its area and gathers
+// again, unless it is by its hole (what it carried went in).
+TEST_F(RivalsTest, ARivalCarryingNothingDoesNotWalkHome) {
+    StartLevel();
+    engine::GameObject* far = Marker({0, 0, -20});
+    Aim(far, {far});
+    rival->counter = 5;
+    rival->GOTOBASE();
+    area->OnTriggerEnter(*Block(40, 40)->GetComponentInChildren<engine::Collider>());
+    Frames(1);
+    EXPECT_FALSE(rival->movinghole);
+    EXPECT_EQ(rival->counter, 5); // the next arrival carrying a block sends it home
+    EXPECT_EQ(rival->targetPosition.get(), far);
+    EXPECT_EQ(area->count(), 0);
+    EXPECT_FALSE(area->sentHome());
+    EXPECT_EQ(log.Count("Redirected"), 0u);
+
+    // By the hole: an arrival home.
+    rival->transform()->SetPosition(engine::Find("RivalsTest/Drop")->transform()->position() + engine::Vector3(2, 0, 0));
+    rival->GOTOBASE();
+    Frames(1);
+    EXPECT_FALSE(rival->movinghole);
+    EXPECT_EQ(log.Count("Redirected"), 1u);
+    EXPECT_EQ(rival->targetPosition.get(), engine::Find("RivalsTest/Spawn"));
+}
+
 TEST_F(RivalsTest, ATargetSwitchedOffIsReplacedAndCountedAsAnArrival) {
     StartLevel();
     engine::GameObject* block = Block(-20, 20);
@@ -141,9 +168,11 @@ TEST_F(RivalsTest, ArrivingHomeResetsTheAreaLogsAndHeadsForTheSpawnPlace) {
     for (int i = 0; i < 12; ++i)
         area->OnTriggerEnter(*collider);
     area->leavedCD = -3.f;
+    // It carries a block (at its pull point, dragged along on the way).
+    holder->AddCollectable(Block(area->pullpos->position().x, area->pullpos->position().z));
     rival->GOTOBASE();
     Frames(1);
-    ASSERT_EQ(area->count(), 12);
+    ASSERT_GE(area->count(), 12);
     ASSERT_TRUE(area->sentHome());
     ASSERT_TRUE(Until([&] { return !rival->movinghole; }, 3.0));
     EXPECT_EQ(log.Count("Redirected"), 1u);
