@@ -77,7 +77,7 @@ LEVELS = [
         "palette": {"floor": "#E3E9FB", "wall": "#6C7FD8", "obstacle": "#9AA8EA",
                     "top": "#A9C1FF", "bottom": "#F1E4FF", "camera": "#C9D3F7"},
         "holeData": [8, 10, 13, 16, 20, 25], "clock": 120,
-        "rivals": {"speed": 0.9, "reach": 0.98, "choice": 3},
+        "rivals": {"speed": 0.9, "reach": 1.0, "choice": 3},
     },
     {
         "scene": "Arena7", "title": "Open Yard",
@@ -102,13 +102,13 @@ LEVELS = [
     # (prefab, name, (x, z), yaw in degrees, height).
     {
         "scene": "Glasshouse", "title": "Glasshouse",
-        # A glasshouse in the middle: walls with a glass door on each side; each team's colour
-        # gate on its way home.
+        # A glasshouse in the middle: a wall piece either side of a glass door to the north and
+        # the south, free-standing glass to the east and west; each team's colour gate on its
+        # way home.
         "floor": [(-13, -12, 13, 12), (-9, -16, 9, 16)],
         "holes": {"Orange": (10.5, 9.5), "Purple": (-10.5, 9.5), "Green": (10.5, -9.5), "Blue": (-10.5, -9.5)},
-        "obstacles": [(-3.5, 4, 3.0, 0.4, 1.0), (3.5, 4, 3.0, 0.4, 1.0), (-3.5, -4, 3.0, 0.4, 1.0),
-                      (3.5, -4, 3.0, 0.4, 1.0), (5, -2.75, 0.4, 2.5, 1.0), (5, 2.75, 0.4, 2.5, 1.0),
-                      (-5, -2.75, 0.4, 2.5, 1.0), (-5, 2.75, 0.4, 2.5, 1.0)],
+        "obstacles": [(-3.2, 4, 2.4, 0.4, 1.0), (3.2, 4, 2.4, 0.4, 1.0), (-3.2, -4, 2.4, 0.4, 1.0),
+                      (3.2, -4, 2.4, 0.4, 1.0)],
         "fixtures": [("GlassPane", "Pane North", (0, 4), 0, 0.8), ("GlassPane", "Pane South", (0, -4), 0, 0.8),
                      ("GlassSide", "Side East", (5, 0), 90, 0.8), ("GlassSide", "Side West", (-5, 0), 90, 0.8),
                      ("GateOrange", "Gate Orange", (7, 6), 45, 0), ("GatePurple", "Gate Purple", (-7, 6), -45, 0),
@@ -122,7 +122,7 @@ LEVELS = [
         "palette": {"floor": "#E6F4F1", "wall": "#5FA8A0", "obstacle": "#8CCFC6",
                     "top": "#9FE2D8", "bottom": "#F3E8FF", "camera": "#CDEDE8"},
         "holeData": [8, 10, 13, 16, 20, 25], "clock": 120,
-        "rivals": {"speed": 1.2, "reach": 1.05, "choice": 3},
+        "rivals": {"speed": 1.0, "reach": 1.0, "choice": 3},
     },
     {
         "scene": "LastLight", "title": "Last Light",
@@ -146,7 +146,7 @@ LEVELS = [
         "palette": {"floor": "#EFE4F8", "wall": "#7B5EA7", "obstacle": "#A98BD1",
                     "top": "#FFB88C", "bottom": "#F6D6E8", "camera": "#E8D5F5"},
         "holeData": [9, 11, 14, 17, 21, 27], "clock": 120,
-        "rivals": {"speed": 1.3, "reach": 1.1, "choice": 4},
+        "rivals": {"speed": 1.4, "reach": 1.1, "choice": 4},
     },
 ]
 
