@@ -103,16 +103,16 @@ LEVELS = [
     {
         "scene": "Glasshouse", "title": "Glasshouse",
         # A glasshouse in the middle: a wall piece either side of a glass door to the north and
-        # the south, free-standing glass to the east and west; each team's colour gate on its
-        # way home.
+        # the south, free-standing glass to the east and west; colour gates on the ways out of
+        # the bays at the ends.
         "floor": [(-13, -12, 13, 12), (-9, -16, 9, 16)],
-        "holes": {"Orange": (10.5, 9.5), "Purple": (-10.5, 9.5), "Green": (10.5, -9.5), "Blue": (-10.5, -9.5)},
+        "holes": {"Orange": (9.5, 8.5), "Purple": (-9.5, 8.5), "Green": (9.5, -8.5), "Blue": (-9.5, -8.5)},
         "obstacles": [(-3.2, 4, 2.4, 0.4, 1.0), (3.2, 4, 2.4, 0.4, 1.0), (-3.2, -4, 2.4, 0.4, 1.0),
                       (3.2, -4, 2.4, 0.4, 1.0)],
         "fixtures": [("GlassPane", "Pane North", (0, 4), 0, 0.8), ("GlassPane", "Pane South", (0, -4), 0, 0.8),
                      ("GlassSide", "Side East", (5, 0), 90, 0.8), ("GlassSide", "Side West", (-5, 0), 90, 0.8),
-                     ("GateOrange", "Gate Orange", (7, 6), 45, 0), ("GatePurple", "Gate Purple", (-7, 6), -45, 0),
-                     ("GateGreen", "Gate Green", (7, -6), 135, 0), ("GateBlue", "Gate Blue", (-7, -6), -135, 0)],
+                     ("GateOrange", "Gate Orange", (4, 12.5), 0, 0), ("GatePurple", "Gate Purple", (-4, 12.5), 0, 0),
+                     ("GateGreen", "Gate Green", (4, -12.5), 0, 0), ("GateBlue", "Gate Blue", (-4, -12.5), 0, 0)],
         "groups": [("grid", "Yellow", (0, 0), 5, 5), ("grid", "LightOrangeMid", (9, 0), 2, 4),
                    ("grid", "LightPurpleMid", (-9, 0), 2, 4), ("line", "White", (-5, -8.5), (5, -8.5), 7),
                    ("line", "Blue", (-5, 8.5), (5, 8.5), 7), ("grid", "Red", (0, 13), 3, 2),
@@ -122,7 +122,7 @@ LEVELS = [
         "palette": {"floor": "#E6F4F1", "wall": "#5FA8A0", "obstacle": "#8CCFC6",
                     "top": "#9FE2D8", "bottom": "#F3E8FF", "camera": "#CDEDE8"},
         "holeData": [8, 10, 13, 16, 20, 25], "clock": 120,
-        "rivals": {"speed": 1.0, "reach": 1.0, "choice": 3},
+        "rivals": {"speed": 1.4, "reach": 1.1, "choice": 3},
     },
     {
         "scene": "LastLight", "title": "Last Light",
@@ -146,7 +146,7 @@ LEVELS = [
         "palette": {"floor": "#EFE4F8", "wall": "#7B5EA7", "obstacle": "#A98BD1",
                     "top": "#FFB88C", "bottom": "#F6D6E8", "camera": "#E8D5F5"},
         "holeData": [9, 11, 14, 17, 21, 27], "clock": 120,
-        "rivals": {"speed": 1.4, "reach": 1.1, "choice": 4},
+        "rivals": {"speed": 1.35, "reach": 1.1, "choice": 4},
     },
 ]
 
