@@ -30,7 +30,7 @@ LEVELS = [
         "floor": [(-13, -13, 13, 13)],
         "holes": {"Orange": (10, 10), "Purple": (-10, 10), "Green": (10, -10), "Blue": (-10, -10)},
         # Eight pillars in a ring round the middle, off the diagonals that lead to the holes.
-        "obstacles": [(x * sx, z * sz, 1.0, 1.0, 1.4) for x, z in ((3.0, 6.5), (6.5, 3.0))
+        "obstacles": [(x * sx, z * sz, 1.0, 1.0, 1.4) for x, z in ((3.6, 6.5), (6.5, 3.6))
                       for sx in (-1, 1) for sz in (-1, 1)],
         "groups": [("grid", "LightOrangeMid", (0, 0), 4, 4), ("grid", "Yellow", (-2.8, 2.8), 3, 3),
                    ("grid", "Yellow", (2.8, -2.8), 3, 3), ("grid", "White", (2.8, 2.8), 3, 3),
