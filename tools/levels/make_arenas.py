@@ -40,7 +40,7 @@ LEVELS = [
         "palette": {"floor": "#DDF3E4", "wall": "#7BB394", "obstacle": "#A8D5BA",
                     "top": "#A1E3C0", "bottom": "#F6F9D4", "camera": "#BFE8CF"},
         "holeData": [7, 9, 11, 14, 17, 22], "clock": 120,
-        "rivals": {"speed": 1.0, "reach": 0.9, "choice": 3},
+        "rivals": {"speed": 1.1, "reach": 0.95, "choice": 3},
     },
     {
         "scene": "Arena5", "title": "The Divide",
@@ -77,7 +77,7 @@ LEVELS = [
         "palette": {"floor": "#E3E9FB", "wall": "#6C7FD8", "obstacle": "#9AA8EA",
                     "top": "#A9C1FF", "bottom": "#F1E4FF", "camera": "#C9D3F7"},
         "holeData": [8, 10, 13, 16, 20, 25], "clock": 120,
-        "rivals": {"speed": 0.9, "reach": 1.0, "choice": 3},
+        "rivals": {"speed": 0.9, "reach": 1.0, "choice": 4},
     },
     {
         "scene": "Arena7", "title": "Open Yard",
