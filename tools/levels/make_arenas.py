@@ -223,6 +223,14 @@ def outline_walls(rects):
     return out
 
 
+def reflex_corner(rects, axis, at, end, side, direction):
+    """Whether the wall segment of outline_walls ending at `end` (`direction` -1 for its start, +1
+    for its end) meets an inner corner there: floor lies just past the end, on the wall's side."""
+    e = 0.01
+    along, across = end + direction * e, at + side * e
+    return inside(rects, across, along) if axis == "v" else inside(rects, along, across)
+
+
 def group_positions(g):
     kind = g[0]
     if kind == "grid":
@@ -291,12 +299,17 @@ def level(layout, template):
                            (x1 - x0, 1, z1 - z0), mats["floor"]))
     if not layout.get("open"):
         for k, (axis, at, a, b, side) in enumerate(outline_walls(layout["floor"])):
-            length = b - a + WALL * 2
+            # A wall runs on past an outer corner to close it, but stops at an inner one (where
+            # the floor turns towards the wall's side): run on there, it would stand a nub of
+            # wall on the floor round the corner, a pocket that traps a character walking along
+            # the wall towards the corner.
+            a -= 0 if reflex_corner(layout["floor"], axis, at, a, side, -1) else WALL
+            b += 0 if reflex_corner(layout["floor"], axis, at, b, side, 1) else WALL
             off = side * WALL / 2
             if axis == "v":
-                objects.append(box(f"wall{k}", f"Wall {k}", (at + off, 0.5, (a + b) / 2), (WALL, 1, length), mats["wall"]))
+                objects.append(box(f"wall{k}", f"Wall {k}", (at + off, 0.5, (a + b) / 2), (WALL, 1, b - a), mats["wall"]))
             else:
-                objects.append(box(f"wall{k}", f"Wall {k}", ((a + b) / 2, 0.5, at + off), (length, 1, WALL), mats["wall"]))
+                objects.append(box(f"wall{k}", f"Wall {k}", ((a + b) / 2, 0.5, at + off), (b - a, 1, WALL), mats["wall"]))
     for k, (x, z, sx, sz, h) in enumerate(layout["obstacles"]):
         objects.append(box(f"obstacle{k}", f"Obstacle {k}", (x, h / 2, z), (sx, h, sz), mats["obstacle"]))
     for k, (prefab, name, (x, z), yaw, y) in enumerate(layout.get("fixtures", [])):
