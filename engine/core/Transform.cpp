@@ -9,6 +9,8 @@
 
 namespace engine {
 
+uint64_t Transform::s_editCount = 0;
+
 Transform* Transform::parent() const {
     GameObject* p = gameObject()->parent();
     return p ? p->transform() : nullptr;

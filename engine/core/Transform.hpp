@@ -79,6 +79,9 @@ public:
     // Bumped whenever this transform's local values or parent change; consumers (physics,
     // renderer) compare it to notice edits made by game code.
     uint64_t version() const { return m_version; }
+    // Bumped by every edit of any transform (local values or parent): a consumer that read the
+    // same count before knows that no pose anywhere changed since.
+    static uint64_t editCount() { return s_editCount; }
     bool hasChanged = false;
 
 private:
@@ -96,8 +99,10 @@ private:
 
     void Touch() {
         ++m_version;
+        ++s_editCount;
         hasChanged = true;
     }
+    static uint64_t s_editCount;
     Vector3 m_localPosition{0};
     Quaternion m_localRotation{1, 0, 0, 0};
     Vector3 m_localScale{1};

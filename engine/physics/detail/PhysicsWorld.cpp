@@ -397,6 +397,11 @@ void PhysicsWorld::RefilterAll() {
 // ---- poses ----
 
 void PhysicsWorld::PushPoses() {
+    const uint64_t edits = Transform::editCount(), layerEdits = GameObject::layerEditCount();
+    if (edits == m_pushedEdits && layerEdits == m_pushedLayerEdits && !m_movesPending) return;
+    m_pushedEdits = edits;
+    m_pushedLayerEdits = layerEdits;
+    m_movesPending = false;
     for (Rigidbody* rb : m_bodies) {
         BodyState& st = *rb->m_state;
         if (!st.inWorld) continue;

@@ -122,6 +122,8 @@ public:
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
     void MarkDirty(Rigidbody& rb);
+    // A body was given a MovePosition/MoveRotation target to push before the next step.
+    void NoteMove() { m_movesPending = true; }
 
     // The collider a Bullet object (and, for a compound, its child index) stands for.
     static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
@@ -200,6 +202,10 @@ private:
     std::vector<Collider*> m_colliders;
     std::vector<Collider*> m_pending;
     std::vector<Rigidbody*> m_dirty;
+    // What the last pose pass saw: with no transform or layer edited since and no move asked
+    // for, a pass finds nothing to push and is skipped (queries call Sync many times a frame).
+    uint64_t m_pushedEdits = ~0ull, m_pushedLayerEdits = ~0ull;
+    bool m_movesPending = false;
     std::vector<ChildPose> m_childPoses; // RebuildBody's scratch, kept so a rebuild allocates less
 
     // Contact bookkeeping, reused from step to step so that a steady state allocates nothing.
