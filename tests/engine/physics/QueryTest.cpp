@@ -61,6 +61,39 @@ TEST_F(PhysicsTest, QueriesSeeTransformsMovedSinceTheLastStep) {
     (void)late;
 }
 
+// Queries between two steps skip the pose pass when nothing changed since the last one; every
+// kind of change made after a first query must still be seen by the next.
+TEST_F(PhysicsTest, EveryChangeAfterAQueryIsSeenByTheNextQuery) {
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* wall = StaticBox("Wall", {0, 0, 0}, {1, 1, 1});
+    wall->transform()->SetParent(holder->transform());
+    Rigidbody* crate = Crate("Crate", {20, 0, 0});
+    crate->SetIsKinematic(true);
+    Steps(1);
+    auto hitsAt = [](float x, int mask = -1) {
+        return Physics::Raycast({x, 5, 0}, {0, -1, 0}, 10.f, mask);
+    };
+    ASSERT_TRUE(hitsAt(0));
+    EXPECT_TRUE(hitsAt(0)) << "a second query with nothing changed";
+
+    wall->transform()->SetPosition({5, 0, 0});
+    EXPECT_FALSE(hitsAt(0));
+    EXPECT_TRUE(hitsAt(5)) << "an object moved after a query";
+    holder->transform()->SetPosition({3, 0, 0});
+    EXPECT_TRUE(hitsAt(8)) << "its parent moved after a query";
+    EXPECT_FALSE(hitsAt(5));
+
+    wall->SetLayer(3);
+    EXPECT_FALSE(hitsAt(8, 1 << 0)) << "a layer changed after a query";
+    EXPECT_TRUE(hitsAt(8, 1 << 3));
+
+    crate->MovePosition({-10, 0, 0});
+    EXPECT_TRUE(hitsAt(-10)) << "a body given a move target after a query";
+    EXPECT_FALSE(hitsAt(20));
+    Steps(1);
+    EXPECT_TRUE(hitsAt(-10)) << "the move holds after the step";
+}
+
 TEST_F(PhysicsTest, OverlapQueriesFindExactlyTheCollidersInside) {
     // A row of unit crates at x = 0, 2, 4, 6 (faces at x +- 0.5), a trigger and a capsule.
     for (int i = 0; i < 4; ++i) Crate("C" + std::to_string(i), {2.f * i, 0, 0})->SetIsKinematic(true);
