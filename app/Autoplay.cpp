@@ -112,13 +112,13 @@ void Autoplay::WatchRivals() {
     for (Chase& chase : m_chases) {
         auto* rival = static_cast<AiMovement*>(chase.rival.get());
         if (!rival || rival->IsDestroying() || !rival->gameObject()->activeInHierarchy()) continue;
-        const engine::GameObject* target = rival->targetPosition.get();
+        const engine::GameObject* target = rival->target();
         // Blocks only: the way home and back is not a chase.
         if (target && !target->CompareTag("Rock")) target = nullptr;
         if (target != chase.target) {
             chase.target = target;
             chase.since = now;
-        } else if (target && rival->isMoving) {
+        } else if (target && rival->moving()) {
             m_longestChase = std::max(m_longestChase, now - chase.since);
         }
     }
@@ -146,7 +146,7 @@ void Autoplay::OnOutcome(bool success) {
     m_pending.scene.clear();
     if (SceneHolder* holder = SceneHolder::Find()) {
         for (auto& hole : holder->HoleScales)
-            if (hole) m_pending.totals[static_cast<int>(hole->_colorType)] += hole->totalCounter;
+            if (hole) m_pending.totals[static_cast<int>(hole->_colorType)] += hole->total();
         if (holder->gameObject()->scene()) m_pending.scene = holder->gameObject()->scene()->name;
     }
     m_pending.longestChase = m_longestChase;

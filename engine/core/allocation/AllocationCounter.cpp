@@ -9,21 +9,8 @@
 #include <cstdlib>
 #include <new>
 
-#include <execinfo.h>
-#include <unistd.h>
-bool g_traceOn = false;
 namespace {
 std::atomic<uint64_t> g_allocations{0};
-bool g_inTrace = false;
-void Trace() {
-    if (!g_traceOn || g_inTrace) return;
-    g_inTrace = true;
-    void* frames[24];
-    int n = backtrace(frames, 24);
-    write(2, "ALLOC-TRACE\n", 12);
-    backtrace_symbols_fd(frames, n, 2);
-    g_inTrace = false;
-}
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
@@ -31,14 +18,12 @@ void Trace() {
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    Trace();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) { return operator new(n); }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    Trace();
     return std::malloc(n ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
