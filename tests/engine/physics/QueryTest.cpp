@@ -94,6 +94,39 @@ TEST_F(PhysicsTest, EveryChangeAfterAQueryIsSeenByTheNextQuery) {
     EXPECT_TRUE(hitsAt(-10)) << "the move holds after the step";
 }
 
+// A collider switched off keeps its Bullet shape and takes it again when it comes back (a
+// pooled block); a size or scale changed meanwhile must give it a new one.
+TEST_F(PhysicsTest, AColliderComingBackHasTheSizeAndScaleItHasThen) {
+    GameObject* box = StaticBox("Box", {0, 0, 0}, {2, 2, 2});
+    GameObject* big = GameObject::Create("Big");
+    big->transform()->SetLocalScale(Vector3(3));
+    Steps(1);
+    RaycastHit hit;
+    auto topAt = [&](float x) {
+        return Physics::Raycast({x, 10, 0}, {0, -1, 0}, hit, 20.f) ? hit.point.y : -1.f;
+    };
+    EXPECT_NEAR(topAt(0), 1.f, 1e-3f);
+
+    box->SetActive(false);
+    Steps(1);
+    EXPECT_LT(topAt(0), 0.f) << "off";
+    box->SetActive(true);
+    EXPECT_NEAR(topAt(0), 1.f, 1e-3f) << "back unchanged";
+
+    box->SetActive(false);
+    box->GetComponent<BoxCollider>()->SetSize({4, 4, 4});
+    box->SetActive(true);
+    EXPECT_NEAR(topAt(0), 2.f, 1e-3f) << "resized while off";
+
+    box->SetActive(false);
+    box->transform()->SetParent(big->transform(), false);
+    box->SetActive(true);
+    EXPECT_NEAR(topAt(0), 6.f, 1e-3f) << "moved under a scaled parent while off";
+    box->transform()->SetParent(nullptr, false);
+    Steps(1);
+    EXPECT_NEAR(topAt(0), 2.f, 1e-3f) << "moved out again while on";
+}
+
 TEST_F(PhysicsTest, OverlapQueriesFindExactlyTheCollidersInside) {
     // A row of unit crates at x = 0, 2, 4, 6 (faces at x +- 0.5), a trigger and a capsule.
     for (int i = 0; i < 4; ++i) Crate("C" + std::to_string(i), {2.f * i, 0, 0})->SetIsKinematic(true);
