@@ -131,13 +131,13 @@ int PlayLevel(const std::string& sceneName, int blocks) {
             }
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        std::printf("%s%s:\n", sceneName.c_str(), blocks > 0 ? (" topped up to " + std::to_string(blocks) + " blocks").c_str() : "");
-        stats.Print(stdout);
+        std::printf("match: %s%s\n", sceneName.c_str(),
+                    blocks > 0 ? (" topped up to " + std::to_string(blocks) + " blocks").c_str() : "");
         const double playFrames = static_cast<double>(stats.playFrames());
         if (playFrames > 0)
-            std::printf("  the match: %.3f s of wall time per %.0f s match; the whole level (start-up, match, "
-                        "outcome) %.3f s\n",
+            std::printf("  wall time %.3f s for %.0f s of play; the whole level (start-up, match, outcome) %.3f s\n",
                         stats.playSeconds() * kMatchSeconds * 60.0 / playFrames, kMatchSeconds, wall);
+        stats.Print(stdout);
         if (autoplay.failed()) code = 1;
         game.Quit();
     }
@@ -171,6 +171,7 @@ int main(int argc, char** argv) {
     } else {
         for (const std::string& s : scenes) code |= PlayLevel(s, blocks);
     }
+    std::printf("  on the final scene: every level asked for has been played\n");
     engine::Audio::Shutdown();
     return code;
 }

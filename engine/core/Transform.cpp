@@ -11,11 +11,6 @@ namespace engine {
 
 uint64_t Transform::s_editCount = 0;
 
-Transform* Transform::parent() const {
-    GameObject* p = gameObject()->parent();
-    return p ? p->transform() : nullptr;
-}
-
 Transform* Transform::root() const {
     const Transform* t = this;
     while (Transform* p = t->parent()) t = p;

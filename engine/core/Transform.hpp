@@ -59,7 +59,11 @@ public:
         LookAt(target.position(), up);
     }
 
-    Transform* parent() const;
+    // Inline: the pose passes and world caches walk the parent chain many times a frame.
+    Transform* parent() const {
+        GameObject* p = gameObject()->parent();
+        return p ? p->transform() : nullptr;
+    }
     Transform* root() const;
     // Moves this object under `parent` (null: to its scene's root). With worldPositionStays the
     // world pose is kept, otherwise the local values are. Calls OnTransformParentChanged on
