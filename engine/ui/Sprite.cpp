@@ -25,7 +25,8 @@ constexpr int kMaxSpriteSide = 4096; // pixels; the largest shipped sprite is fa
 std::shared_ptr<Sprite> Sprite::LoadPng(const std::string& fullPath, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(fullPath, ec)) {
-        error = fullPath + ": the sprite file does not exist";
+        error = fullPath + (std::filesystem::is_directory(fullPath, ec) ? ": the sprite file is a folder"
+                                                                         : ": the sprite file does not exist");
         return nullptr;
     }
     std::ifstream in(fullPath, std::ios::binary | std::ios::ate);
