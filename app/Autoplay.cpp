@@ -105,13 +105,13 @@ void Autoplay::WatchRivals() {
         auto it = std::find_if(m_chases.begin(), m_chases.end(),
                                [&](const Chase& c) { return c.rival.get() == rival; });
         if (it == m_chases.end()) it = m_chases.insert(m_chases.end(), Chase{rival, nullptr, now});
-        const engine::GameObject* target = rival->targetPosition.get();
+        const engine::GameObject* target = rival->target();
         // Blocks only: the way home and back is not a chase.
         if (target && !target->CompareTag("Rock")) target = nullptr;
         if (target != it->target) {
             it->target = target;
             it->since = now;
-        } else if (target && rival->isMoving) {
+        } else if (target && rival->moving()) {
             m_longestChase = std::max(m_longestChase, now - it->since);
         }
     }
@@ -139,7 +139,7 @@ void Autoplay::OnOutcome(bool success) {
     m_pending.scene.clear();
     if (SceneHolder* holder = SceneHolder::Find()) {
         for (auto& hole : holder->HoleScales)
-            if (hole) m_pending.totals[static_cast<int>(hole->_colorType)] += hole->totalCounter;
+            if (hole) m_pending.totals[static_cast<int>(hole->_colorType)] += hole->total();
         if (holder->gameObject()->scene()) m_pending.scene = holder->gameObject()->scene()->name;
     }
     m_pending.longestChase = m_longestChase;

@@ -21,7 +21,7 @@ public:
     void ChangeINVS(float amount);
 
     static void Reflect(engine::ClassBuilder<GateInvis>& c) {
-        c.Field("_material", &GateInvis::_material);
+        c.Field("_material", &GateInvis::_material).Required();
     }
 
 private:

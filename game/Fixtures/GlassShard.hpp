@@ -7,6 +7,7 @@
 
 #include "engine/core/MonoBehaviour.hpp"
 #include "engine/core/Registry.hpp"
+#include "game/Fixtures/PaneShards.hpp"
 
 #include <cstdint>
 
@@ -22,6 +23,8 @@ public:
     void Awake() override;
 
     static void Reflect(engine::ClassBuilder<GlassShard>& c) {
-        c.Field("index", &GlassShard::index).Field("pieces", &GlassShard::pieces).Field("seed", &GlassShard::seed);
+        c.Field("index", &GlassShard::index).Range(0, Fixtures::kMaxPieces - 1)
+            .Field("pieces", &GlassShard::pieces).Range(Fixtures::kMinPieces, Fixtures::kMaxPieces)
+            .Field("seed", &GlassShard::seed);
     }
 };

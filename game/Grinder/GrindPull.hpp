@@ -27,7 +27,7 @@ public:
     const std::vector<engine::Ref<engine::Rigidbody>>& caughtRigidbodies() const { return m_caught; }
 
     static void Reflect(engine::ClassBuilder<GrindPull>& c) {
-        c.Field("magnetForce", &GrindPull::magnetForce);
+        c.Field("magnetForce", &GrindPull::magnetForce).Min(0);
     }
 
 private:

@@ -11,7 +11,8 @@ constexpr float kDissolveTime = 1.2f; // seconds from whole to gone
 } // namespace
 
 void RockData::Reflect(engine::ClassBuilder<RockData>& c) {
-    c.Field("rockData", &RockData::rockData).Field("meshRenderer", &RockData::meshRenderer);
+    c.Field("rockData", &RockData::rockData).Required()
+        .Field("meshRenderer", &RockData::meshRenderer);
 }
 
 engine::Material* RockData::Mat() {

@@ -33,7 +33,7 @@ void RockHolder::OnSceneLoadComplete() {
         AuthoringError(*this, "RockHolder", "the level has no SceneHolder; the rocks count for nothing");
         return;
     }
-    holder->rockHolder = this;
+    holder->RegisterRocks(this);
     const int rocks = static_cast<int>(RockList.size());
     if (GrinderController* grinder = holder->GrinderController.get())
         grinder->TakeRocks(this, rocks);

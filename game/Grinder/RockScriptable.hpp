@@ -13,11 +13,8 @@ public:
     RunnerBase::Utilities::RockTypes RockTypes = RunnerBase::Utilities::RockTypes::Light;
     ColorType ColorTypes = ColorType::Orange;
 
-    // Reports a negative value, naming the file.
-    void OnLoaded() override;
-
     static void Reflect(engine::ClassBuilder<RockScriptable>& c) {
-        c.Field("Value", &RockScriptable::Value)
+        c.Field("Value", &RockScriptable::Value).Min(0)
             .Field("RockTypes", &RockScriptable::RockTypes)
             .Field("ColorTypes", &RockScriptable::ColorTypes);
     }

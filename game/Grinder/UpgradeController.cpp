@@ -6,7 +6,6 @@
 #include "engine/physics/Collider.hpp"
 #include "game/Arena/Characters/CharacterMovement.hpp"
 #include "game/Arena/Characters/Player/PlayerController.hpp"
-#include "game/Arena/Match/AuthoringError.hpp"
 #include "game/Arena/Match/SceneHolder.hpp"
 #include "game/Grinder/GrinderController.hpp"
 #include "game/Managers/Hub/MainManager.hpp"
@@ -48,7 +47,7 @@ void UpgradeController::Reflect(engine::ClassBuilder<UpgradeController>& c) {
         .Field("IncomePanel", &UpgradeController::IncomePanel)
         .Field("LevelText", &UpgradeController::LevelText)
         .Field("grinderController", &UpgradeController::grinderController)
-        .Field("upgradeScriptable", &UpgradeController::upgradeScriptable)
+        .Field("upgradeScriptable", &UpgradeController::upgradeScriptable).Required()
         .Field("moneyPrefab", &UpgradeController::moneyPrefab);
 }
 
@@ -70,8 +69,7 @@ void UpgradeController::UpgradeCharacter() {
         if (Cost) Cost->SetText("MAX UPGRADE");
         return;
     }
-    if (!upgradeScriptable) {
-        AuthoringError(*this, "UpgradeController", "field \"upgradeScriptable\" is not set");
+    if (!upgradeScriptable) { // reported by the loader: a station without prices sells nothing
         m_cd = kDeniedCooldown;
         return;
     }

@@ -15,11 +15,12 @@ public:
     RunnerBase::Utilities::UpgradeTypes Type = RunnerBase::Utilities::UpgradeTypes::Scale;
     std::vector<int> Cost;
 
-    // Reports a list shorter than 11 or a negative price, naming the file; the missing prices
-    // are filled with the last one given (or 0), so a station never reads past its list.
+    // Reports a list shorter than 11, naming the file; the missing prices are filled with the
+    // last one given (or 0), so a station never reads past its list. (A negative price is
+    // refused by the loader, which then keeps no list.)
     void OnLoaded() override;
 
     static void Reflect(engine::ClassBuilder<UpgradeScriptable>& c) {
-        c.Field("Type", &UpgradeScriptable::Type).Field("Cost", &UpgradeScriptable::Cost);
+        c.Field("Type", &UpgradeScriptable::Type).Field("Cost", &UpgradeScriptable::Cost).Min(0);
     }
 };

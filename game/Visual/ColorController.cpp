@@ -1,6 +1,5 @@
 #include "game/Visual/ColorController.hpp"
 
-#include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
 
@@ -35,9 +34,9 @@ int ColorController::Next(int i) const {
 }
 
 void ColorController::Awake() {
+    // An unset palette is reported by the loader, one without entries by the palette's own
+    // load: the background then stays as it is.
     if (!colorPalette || colorPalette->colors.empty()) {
-        engine::Log::Error(gameObject()->name() + ": ColorController: colorPalette: no palette "
-                                                  "entries; the background stays as it is");
         SetEnabled(false);
         return;
     }

@@ -51,10 +51,10 @@ public:
     int steps() const { return m_steps; }
 
     static void Reflect(engine::ClassBuilder<ColorController>& c) {
-        c.Field("colorPalette", &ColorController::colorPalette)
-            .Field("delta", &ColorController::delta)
-            .Field("backgroundMat", &ColorController::backgroundMat)
-            .Field("bgTransitionSpeed", &ColorController::bgTransitionSpeed);
+        c.Field("colorPalette", &ColorController::colorPalette).Required()
+            .Field("delta", &ColorController::delta).Range(0, 1)
+            .Field("backgroundMat", &ColorController::backgroundMat).Required()
+            .Field("bgTransitionSpeed", &ColorController::bgTransitionSpeed).Min(0);
     }
 
 private:

@@ -25,10 +25,6 @@ public:
     engine::Color green{0.11f, 0.82f, 0.63f, 1.f};
     engine::Color purple{0.64f, 0.45f, 0.95f, 1.f};
     engine::Color blue{0.33f, 0.63f, 1.f, 1.f};
-    // The block's own material instance (its mesh renderer's), taken when it first becomes
-    // active. Owned by the renderer.
-    engine::Material* mat = nullptr;
-
     // Switches the block off 2 s from now (a hole took it). Cancelled if the block is switched
     // off earlier, so a delay can never reach the block's next life out of the pool.
     void SetDisable();
@@ -40,6 +36,9 @@ public:
     // Bumped each time the block is switched off: a delayed action that captured it can tell
     // whether the block has since gone back to its pool (and maybe out again).
     int lifeCount() const { return m_lives; }
+    // The block's own material instance (its mesh renderer's), which carries the blend; taken
+    // when the block first becomes active (null before). Owned by the renderer.
+    engine::Material* material() const { return mat; }
 
     void OnEnable() override;
     void Start() override;
@@ -50,6 +49,7 @@ public:
 private:
     engine::Material* Mat();
 
+    engine::Material* mat = nullptr; // the renderer's own instance, taken on first use
     bool m_registered = false;
     int m_lives = 0;
     int m_disableDelay = 0; // the pending SetDisable delay, 0 for none

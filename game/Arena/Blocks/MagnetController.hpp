@@ -14,6 +14,7 @@ public:
     void OnTriggerStay(engine::Collider& other) override;
 
     static void Reflect(engine::ClassBuilder<MagnetController>& c) {
-        c.Field("pullpos", &MagnetController::pullpos).Field("force", &MagnetController::force);
+        c.Field("pullpos", &MagnetController::pullpos).Required()
+            .Field("force", &MagnetController::force).Min(0);
     }
 };

@@ -16,6 +16,7 @@ public:
     void OnTriggerStay(engine::Collider& other) override;
 
     static void Reflect(engine::ClassBuilder<ObjectPuller>& c) {
-        c.Field("target", &ObjectPuller::target).Field("force", &ObjectPuller::force);
+        c.Field("target", &ObjectPuller::target).Required()
+            .Field("force", &ObjectPuller::force).Min(0);
     }
 };

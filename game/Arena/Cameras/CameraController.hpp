@@ -14,8 +14,8 @@ public:
     void FixedUpdate() override;
 
     static void Reflect(engine::ClassBuilder<CameraController>& c) {
-        c.Field("target", &CameraController::target)
-            .Field("smoothSpeed", &CameraController::smoothSpeed)
+        c.Field("target", &CameraController::target).Required()
+            .Field("smoothSpeed", &CameraController::smoothSpeed).Range(0, 1)
             .Field("offset", &CameraController::offset);
     }
 };

@@ -47,9 +47,9 @@ void CameraFraming::Reflect(engine::ClassBuilder<CameraFraming>& c) {
     c.Field("floorMin", &CameraFraming::floorMin)
         .Field("floorMax", &CameraFraming::floorMax)
         .Field("floorHeight", &CameraFraming::floorHeight)
-        .Field("skyShare", &CameraFraming::skyShare)
-        .Field("edgeMargin", &CameraFraming::edgeMargin)
-        .Field("labelHeight", &CameraFraming::labelHeight);
+        .Field("skyShare", &CameraFraming::skyShare).Range(0, 0.5)
+        .Field("edgeMargin", &CameraFraming::edgeMargin).Range(0, 0.5)
+        .Field("labelHeight", &CameraFraming::labelHeight).Min(0);
 }
 
 BY_COMPONENT(CameraFraming)

@@ -8,9 +8,13 @@
 
 class DepthTexture : public engine::MonoBehaviour {
 public:
-    engine::Ref<engine::Camera> cam;
+    // The camera it set to render depth; null before Start or on an object without one.
+    engine::Camera* camera() const { return cam.get(); }
 
     void Start() override;
 
     static void Reflect(engine::ClassBuilder<DepthTexture>&) {}
+
+private:
+    engine::Ref<engine::Camera> cam; // its own object's camera, taken at Start
 };

@@ -50,7 +50,8 @@ public:
     void LateUpdate() override;
 
     static void Reflect(engine::ClassBuilder<LabelDeclutter>& c) {
-        c.Field("fadeSpeed", &LabelDeclutter::fadeSpeed).Field("padding", &LabelDeclutter::padding);
+        c.Field("fadeSpeed", &LabelDeclutter::fadeSpeed).Range(0.5, 100)
+            .Field("padding", &LabelDeclutter::padding).Range(0, 100);
     }
 
 private:

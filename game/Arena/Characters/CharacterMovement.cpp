@@ -53,7 +53,7 @@ void CharacterMovement::OnEnable() {
 
 void CharacterMovement::Start() {
     if (SceneHolder* holder = SceneHolder::Find()) speed = holder->Speed;
-    if (SPManager* sp = SPManager::Find()) sp->characterMovement = this;
+    if (SPManager* sp = SPManager::Find()) sp->UseMovement(this);
     if (auto* bus = MainManager::FindBus()) {
         bus->Register(EventTypes::LevelStart, Callback(this, &CharacterMovement::PlayerStart), true);
         bus->Register(EventTypes::UpgradeSpeed, Callback(this, &CharacterMovement::SpeedUp), true);

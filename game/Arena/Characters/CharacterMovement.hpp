@@ -28,20 +28,28 @@ class CharacterMovement : public RunnerBase::Utilities::Singleton<CharacterMovem
 public:
     float speed = 5.f;             // replaced by the match's speed at start; ground speed is speed / 5
     float turnSmoothSpeed = 0.2f;  // fraction of the turn per second of physics time
-    bool cam = false;              // inside a base
     engine::Ref<engine::Joystick> dynamicJoystick; // empty: the character ignores input
-    bool CanMove = false;          // set when the level starts
-    float cd = 0.f;                // idle countdown, seconds
     engine::Ref<PlayerController> playerController;
     engine::Ref<engine::Rigidbody> rb;
     std::vector<engine::Ref<engine::SkinnedMeshRenderer>> SkinnedMeshRenderers;
-    bool fall = false;
     engine::Ref<FloorDetector> _floorDetector;
     ColorType _colorType = ColorType::Orange;
+
+    // The level has started: the stick moves the character.
+    bool canMove() const { return CanMove; }
+    // No floor was found below: the character drops and ignores the stick until re-enabled.
+    bool falling() const { return fall; }
+    // Inside a base (its cameras and materials).
+    bool inBase() const { return cam; }
+    // Seconds of rest left before the character idles.
+    float idleCountdown() const { return cd; }
 
     // Bus callbacks (registered for removal at the level's end).
     void PlayerStart(Kestrun::Managers::Events::EventArgs* args);
     void SpeedUp(Kestrun::Managers::Events::EventArgs* args);
+
+    // The stick that moves the character from now on; null: it ignores input.
+    void UseJoystick(engine::Joystick* stick) { dynamicJoystick = stick; }
 
     // Put MonoMaterials[0] (inside a base) or [1] (outside) on every listed renderer.
     void ChangeToMono();
@@ -59,4 +67,9 @@ private:
     void DetectFloor();
     void SetTear(bool on);
     void SwapMaterials(size_t index);
+
+    bool cam = false;     // inside a base
+    bool CanMove = false; // set when the level starts
+    float cd = 0.f;       // idle countdown, seconds
+    bool fall = false;    // no floor below: dropping under gravity
 };

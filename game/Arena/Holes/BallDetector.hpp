@@ -4,8 +4,7 @@
 // blocks the hole levels up: its "Size" grows by 20 with an out-bounce, it raises ScaleUpgrade
 // for its colour (the character of that colour grows), plays its glow, and takes the block that
 // caused it out of play at once (collider off, object off 2 s later). Two labels show the
-// blocks still needed and the level. totalCounter is what the match ranks and what ends it
-// early.
+// blocks still needed and the level. total() is what the match ranks and what ends it early.
 //
 // With `destroy` set the hole writes no labels and counts the level-up block twice (also as the
 // first block of the new level). Once the last entry of requiredAmount has been reached the hole
@@ -29,11 +28,15 @@ public:
     engine::Ref<engine::ParticleSystem> glowFX;
     engine::Ref<engine::Text> scaleText; // blocks still needed
     std::shared_ptr<HoleScriptable> holeData;
-    int cubecounter = 0;                     // blocks since the last level-up
-    int levelCounter = 0;                    // level index (shown as levelCounter + 1)
-    int totalCounter = 0;                    // every block taken in this level
     engine::Ref<engine::GameObject> DropTXT; // when set, a level-up rewrites the labels
     engine::Ref<engine::Text> DropTXT2;      // the hole's level
+
+    // Every block taken in this level: what the match ranks and what ends it early.
+    int total() const { return totalCounter; }
+    // The level index (shown as level() + 1).
+    int level() const { return levelCounter; }
+    // Blocks taken since the last level-up.
+    int blocksThisLevel() const { return cubecounter; }
 
     void UpdateSize(float a);
 
@@ -48,4 +51,12 @@ private:
     // Tweens "Size" from its value now to that value + `by` over 2.3 s with an out-bounce.
     void Grow(float by);
     static void SetText(const engine::Ref<engine::Text>& label, std::string text);
+
+    // Tests put a hole at a standing directly (a ranking at 500 blocks) through this; no game
+    // code writes a hole's counts.
+    friend struct BallDetectorTestAccess;
+
+    int cubecounter = 0;  // blocks since the last level-up
+    int levelCounter = 0; // level index
+    int totalCounter = 0; // every block taken in this level
 };

@@ -5,6 +5,7 @@
 #include "game/Arena/Characters/CharacterMovement.hpp"
 #include "game/Arena/Characters/Player/PlayerController.hpp"
 #include "game/Grinder/GrinderController.hpp"
+#include "game/Grinder/RockHolder.hpp"
 #include "game/Managers/Events/EventManager.hpp"
 #include "game/Managers/Events/EventRunner.hpp"
 #include "game/Managers/Hub/MainManager.hpp"
@@ -35,6 +36,9 @@ void SceneHolder::Reflect(engine::ClassBuilder<SceneHolder>& c) {
         .Field("startTime", &SceneHolder::startTime).Min(0)
         .Field("levelName", &SceneHolder::levelName);
 }
+
+::RockHolder* SceneHolder::rocks() const { return rockHolder.get(); }
+void SceneHolder::RegisterRocks(::RockHolder* rocks) { rockHolder = rocks; }
 
 // Tuning the level file cannot override.
 void SceneHolder::Awake() {
@@ -98,7 +102,7 @@ void SceneHolder::UpdateTimerText() {
     const int seconds = static_cast<int>(std::floor(std::fmod(currentTime, 60.f)));
     if (Menu::MatchHud* hud = Hud())
         hud->ShowClock(ClockLabel(minutes, seconds));
-    if (!HoleScales.empty() && HoleScales[0] && HoleScales[0]->totalCounter >= kEarlyEndTotal)
+    if (!HoleScales.empty() && HoleScales[0] && HoleScales[0]->total() >= kEarlyEndTotal)
         Decide(HoleScales[0]->_colorType == Winner(ColorType::Orange));
 }
 
@@ -106,7 +110,7 @@ void SceneHolder::CheckSizes() {
     const size_t n = HoleScales.size();
     std::vector<float> total(n);
     for (size_t i = 0; i < n; ++i)
-        total[i] = HoleScales[i] ? static_cast<float>(HoleScales[i]->totalCounter) : 0.f;
+        total[i] = HoleScales[i] ? static_cast<float>(HoleScales[i]->total()) : 0.f;
     for (size_t i = 0; i + 1 < n; ++i)
         for (size_t j = i + 1; j < n; ++j)
             if (total[j] > total[i]) {
@@ -128,7 +132,7 @@ void SceneHolder::PushStandings() const {
     std::vector<Menu::HoleStanding> ranked;
     for (const auto& hole : HoleScales)
         if (hole)
-            ranked.push_back({hole->_colorType, hole->totalCounter});
+            ranked.push_back({hole->_colorType, hole->total()});
     hud->ShowStandings(ranked);
 }
 

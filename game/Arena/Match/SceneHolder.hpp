@@ -41,7 +41,6 @@ class GrinderController;
 class SceneHolder : public RunnerBase::Utilities::Singleton<SceneHolder> {
 public:
     engine::Ref<::PlayerController> playerController;
-    engine::Ref<::RockHolder> rockHolder; // stored by the rock set at ordered initialisation
     engine::Ref<::CharacterMovement> CharacterMovement;
     engine::Ref<::GrinderController> GrinderController;
     int WinRate = 89; // percent of the level's rocks the grinder needs
@@ -64,6 +63,11 @@ public:
     void AddCollectable(engine::GameObject* block);
     // Takes the block's first entry off the list, if it has one.
     void RemoveCollectable(engine::GameObject* block);
+
+    // The level's rock set (a grinder level), as it registered itself at ordered
+    // initialisation; null in other levels.
+    ::RockHolder* rocks() const;
+    void RegisterRocks(::RockHolder* rocks);
 
     // Seconds left on the clock.
     float CurrentTime() const { return currentTime; }
@@ -91,6 +95,7 @@ private:
     static std::string ClockLabel(int minutes, int seconds);
 
     std::vector<engine::Ref<engine::GameObject>> m_collectables;
+    engine::Ref<::RockHolder> rockHolder; // the level's rock set, registered by itself
     float currentTime = 0;
     bool m_decided = false;
     bool m_started = false;

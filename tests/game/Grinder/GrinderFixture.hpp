@@ -90,7 +90,7 @@ protected:
 
     SceneHolder* Holder() { return SceneHolder::Find(); }
     GrinderController* Grinder() { return Holder()->GrinderController.get(); }
-    RockHolder* Rocks() { return Holder()->rockHolder.get(); }
+    RockHolder* Rocks() { return Holder()->rocks(); }
     static engine::GameObject* Obj(const std::string& path) { return engine::Find("GrinderTest/" + path); }
     engine::GameObject* Rock(int i) { return rocks[static_cast<size_t>(i)].get(); }
     engine::GameObject* Player() { return Holder()->playerController->gameObject(); }

@@ -146,7 +146,7 @@ TEST_F(GrinderTest, TheWaterBringsCharactersBackAndTakesRocks) {
     }
     // The player stands again where it came back: grounded, not falling.
     Seconds(1.0);
-    EXPECT_FALSE(Holder()->CharacterMovement->fall);
+    EXPECT_FALSE(Holder()->CharacterMovement->falling());
     EXPECT_NEAR(Player()->transform()->position().y, 0.f, 0.05f);
 
     engine::GameObject* rock = Rock(5);
@@ -199,7 +199,8 @@ TEST_F(GrinderTest, SetRocksListsTheParentsChildren) {
 }
 
 // Level faults are reported with the level and the object and change nothing: a "Rock" without
-// RockData in the grinder, a character without a spawn place in the water, a short price list.
+// RockData in the grinder, a character without a spawn place in the water, a short price list
+// and a negative price.
 TEST_F(GrinderTest, AuthoringFaultsAreReported) {
     testing_support::LogCapture log;
     engine::GameObject* bare = Obj("BareRock");
@@ -212,11 +213,16 @@ TEST_F(GrinderTest, AuthoringFaultsAreReported) {
     EXPECT_EQ(Grinder()->counter(), 0);
     EXPECT_TRUE(earned.empty());
 
+    // A short list is filled with its last price; one with a negative price is refused whole
+    // by the loader, which leaves the station with no prices (all 0) rather than a guess.
     auto prices = engine->assets().Load<UpgradeScriptable>("../tests/data/grinder/ShortPrices.json");
     ASSERT_NE(prices, nullptr);
-    EXPECT_TRUE(log.Contains("ShortPrices.json: field \"Cost\"[1]: expected a price of 0 or more, got -5"));
     EXPECT_TRUE(log.Contains("ShortPrices.json: field \"Cost\": expected at least 11 prices, got 3"));
-    EXPECT_EQ(prices->Cost, std::vector<int>({10, 0, 30, 30, 30, 30, 30, 30, 30, 30, 30}));
+    EXPECT_EQ(prices->Cost, std::vector<int>({10, 20, 30, 30, 30, 30, 30, 30, 30, 30, 30}));
+    auto negative = engine->assets().Load<UpgradeScriptable>("../tests/data/grinder/NegativePrice.json");
+    ASSERT_NE(negative, nullptr);
+    EXPECT_TRUE(log.Contains("NegativePrice.json: field \"Cost\": [1]: -5 is below the minimum 0"));
+    EXPECT_EQ(negative->Cost, std::vector<int>(11, 0));
 }
 
 } // namespace

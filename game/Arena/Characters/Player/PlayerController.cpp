@@ -44,7 +44,7 @@ void PlayerController::OnSceneLoadComplete() {
     SceneHolder* holder = SceneHolder::Find();
     SPManager* sp = SPManager::Find();
     if (holder && holder->CharacterMovement && sp)
-        holder->CharacterMovement->dynamicJoystick = sp->dynamicJoystick;
+        holder->CharacterMovement->UseJoystick(sp->dynamicJoystick.get());
     if (auto* bus = MainManager::FindBus())
         bus->Register(EventTypes::LevelStart, Callback(this, &PlayerController::StartMovement), true);
 }

@@ -16,6 +16,8 @@ void SPManager::Reflect(engine::ClassBuilder<SPManager>& c) {
         .Field("MonoMaterials", &SPManager::MonoMaterials);
 }
 
+void SPManager::UseMovement(::CharacterMovement* movement) { characterMovement = movement; }
+
 void SPManager::Start() {
     auto* bus = MainManager::FindBus();
     if (!bus) return;
@@ -28,11 +30,11 @@ void SPManager::StartSequance(EventArgs*) { Kestrun::Managers::Events::EventRunn
 
 void SPManager::StartInput(EventArgs*) {
     if (dynamicJoystick) dynamicJoystick->gameObject()->SetActive(true);
-    if (characterMovement) characterMovement->dynamicJoystick = dynamicJoystick;
+    if (characterMovement) characterMovement->UseJoystick(dynamicJoystick.get());
 }
 
 void SPManager::StopInput(EventArgs*) {
-    if (characterMovement) characterMovement->dynamicJoystick = nullptr;
+    if (characterMovement) characterMovement->UseJoystick(nullptr);
     if (dynamicJoystick) dynamicJoystick->gameObject()->SetActive(false);
 }
 

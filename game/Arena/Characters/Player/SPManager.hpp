@@ -18,10 +18,14 @@ class PlayerController;
 
 class SPManager : public RunnerBase::Utilities::Singleton<SPManager> {
 public:
-    engine::Ref<::CharacterMovement> characterMovement; // stored by the movement at its start
+    engine::Ref<::CharacterMovement> characterMovement; // where the joystick goes (UseMovement)
     engine::Ref<::PlayerController> PlayerController;   // kept for authoring; nothing reads it
     engine::Ref<engine::Joystick> dynamicJoystick;
     std::vector<std::shared_ptr<engine::Material>> MonoMaterials;
+
+    // The player's movement the joystick is handed to; the movement registers itself at its
+    // start.
+    void UseMovement(::CharacterMovement* movement);
 
     void Start() override;
 

@@ -41,22 +41,28 @@ class AiMovement : public engine::MonoBehaviour {
 public:
     float movementSpeed = 5.f;    // units per second
     float turnSmoothSpeed = 10.f; // share of the turn towards the target per second
-    bool isMoving = false;
-    engine::Ref<engine::Rigidbody> rb;
-    engine::Ref<engine::GameObject> targetPosition; // the object the rival heads for
     engine::Ref<AiController> aiController;
     engine::Ref<engine::Transform> droppos; // by the team's hole
-    int counter = 0;                         // arrivals since the rival last headed home
-    bool movinghole = false;                 // heading home
     engine::Ref<FloorDetector> _floorDetector;
-    bool fall = false;
-    bool collided = false;                   // backing away from another character
-    engine::Ref<engine::Transform> collidedobject;
-    float cd = 0.f;                          // back-away time left, seconds
     engine::Ref<engine::ParticleSystem> SpawnFX;
     engine::Ref<CounterArea> _counterArea;
     // Target choice: the nearest of this many random draws (1: uniformly random). Level tuning.
     int targetCandidates = 1;
+
+    // Walking (from the delayed start until the level's outcome).
+    bool moving() const { return isMoving; }
+    // The object the rival heads for: a block, its drop point, its spawn place; null while it
+    // waits at home with nothing to gather.
+    engine::GameObject* target() const { return targetPosition.get(); }
+    // Arrivals since the rival last headed home.
+    int arrivals() const { return counter; }
+    // On its way to the drop point.
+    bool headingHome() const { return movinghole; }
+    // No floor below at the last floor watch: falling, not walking.
+    bool falling() const { return fall; }
+    // Backing away from the character it touched last (for 1 s after the touch).
+    bool backingAway() const { return collided; }
+    engine::Transform* backingAwayFrom() const { return collidedobject.get(); }
 
     // Bus callbacks (registered for removal at the level's end).
     void StartMovement(Kestrun::Managers::Events::EventArgs* args);
@@ -97,6 +103,15 @@ private:
     // follows the wall sideways for a while.
     void Walk(const engine::Vector3& direction, float dt);
 
+    bool isMoving = false;                          // walking
+    engine::Ref<engine::Rigidbody> rb;              // its own body, taken at Start
+    engine::Ref<engine::GameObject> targetPosition; // the object the rival heads for
+    int counter = 0;                                // arrivals since it last headed home
+    bool movinghole = false;                        // heading home
+    bool fall = false;                              // no floor below: falling
+    bool collided = false;                          // backing away from another character
+    engine::Ref<engine::Transform> collidedobject;  // the character it backs away from
+    float cd = 0.f;                                 // back-away time left, seconds
     float m_targetSince = 0.f; // seconds spent on the current block target, or on the way home
     float m_detourLeft = 0.f;  // seconds still to follow a wall
     float m_detourSide = 1.f;  // which way along it (+1 left, -1 right)

@@ -30,21 +30,26 @@ TEST_F(PullAreaTest, TenBlocksWithTheCooldownOverSendTheRivalHomeOnce) {
     Frames(2);
     EXPECT_EQ(area->count(), 9);
     EXPECT_FALSE(area->sentHome());
-    EXPECT_FALSE(rival->movinghole);
+    EXPECT_FALSE(rival->headingHome());
 
     Block(0, -1.9f);
     Frames(2);
     EXPECT_EQ(area->count(), 10);
     EXPECT_TRUE(area->sentHome());
-    EXPECT_TRUE(rival->movinghole);
-    EXPECT_EQ(rival->targetPosition.get(), engine::Find("RivalsTest/Drop"));
+    EXPECT_TRUE(rival->headingHome());
+    EXPECT_EQ(rival->target(), engine::Find("RivalsTest/Drop"));
 
-    // Sent once: an eleventh block sends nothing more.
-    rival->movinghole = false;
+    // Sent once: an eleventh block sends nothing more (a second send would aim the rival at
+    // its drop point again).
+    engine::GameObject* marker = engine::GameObject::Create("Elsewhere");
+    marker->transform()->SetPosition({0, 0, 10});
+    List({marker});
+    rival->GetTarget();
+    ASSERT_EQ(rival->target(), marker);
     Block(0, 1.9f);
     Frames(2);
     EXPECT_EQ(area->count(), 11);
-    EXPECT_FALSE(rival->movinghole);
+    EXPECT_EQ(rival->target(), marker);
 }
 
 TEST_F(PullAreaTest, WhileTheCooldownRunsTenBlocksWaitForItToRunOut) {
@@ -61,7 +66,7 @@ TEST_F(PullAreaTest, WhileTheCooldownRunsTenBlocksWaitForItToRunOut) {
     // Sent in the first frame that began with the cooldown at 0 or below.
     EXPECT_LE(before, 1e-5f);
     EXPECT_GT(before + kFrame, 1e-5f);
-    EXPECT_TRUE(rival->movinghole);
+    EXPECT_TRUE(rival->headingHome());
 }
 
 TEST_F(PullAreaTest, WhileTheCooldownRunsTheSixteenthBlockSendsTheRivalHome) {
@@ -75,7 +80,7 @@ TEST_F(PullAreaTest, WhileTheCooldownRunsTheSixteenthBlockSendsTheRivalHome) {
     Frames(2);
     EXPECT_EQ(area->count(), 16);
     EXPECT_TRUE(area->sentHome());
-    EXPECT_TRUE(rival->movinghole);
+    EXPECT_TRUE(rival->headingHome());
 }
 
 TEST_F(PullAreaTest, AreaLeavedResetsTheArea) {

@@ -102,7 +102,7 @@ TEST_F(SpawnTest, ColourBlendAndASecondLifeFromThePool) {
         pool->GetGameObjectById(PoolID::LightGreenMid, engine::Vector3(0, 0.25f, 10));
     Frames(1);
     auto* block = go->GetComponent<CollectableController>();
-    engine::Material* mat = block->mat; // the renderer's own instance
+    engine::Material* mat = block->material(); // the renderer's own instance
     ASSERT_NE(mat, nullptr);
     EXPECT_EQ(mat->GetFloat("_ColorChange"), 0.f);
 

@@ -99,7 +99,7 @@ TEST_F(CameraTest, DepthTextureSwitchesItsCameraToDepthWhenItFirstRuns) {
     EXPECT_EQ(cam->depthTextureMode, engine::DepthTextureMode::Depth);
     auto* bare = engine::GameObject::Create("No camera")->AddComponent<DepthTexture>();
     Frames(1);
-    EXPECT_FALSE(bare->cam);
+    EXPECT_EQ(bare->camera(), nullptr);
     EXPECT_TRUE(log.Contains("the object has no Camera"));
 }
 

@@ -7,7 +7,7 @@
 #include "engine/core/Instantiate.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics/Collider.hpp"
-#include "game/Arena/Holes/BallDetector.hpp"
+#include "Arena/Holes/HoleStanding.hpp"
 #include "game/Managers/Events/UnitArgs.hpp"
 
 #include <gmock/gmock.h>
@@ -63,15 +63,15 @@ TEST_F(HoleLevelTest, LevelUpAtTheRequiredAmountGrowsRaisesAndRetiresTheBlockAtO
     EXPECT_NEAR(Size(hole), 13.f, 1e-3);
 
     Drop(hole, -0.6f);
-    ASSERT_TRUE(Until([&] { return hole->totalCounter == 1; }));
+    ASSERT_TRUE(Until([&] { return hole->total() == 1; }));
     Drop(hole, 0.f);
-    ASSERT_TRUE(Until([&] { return hole->totalCounter == 2; }));
+    ASSERT_TRUE(Until([&] { return hole->total() == 2; }));
     EXPECT_EQ(Label(hole->scaleText), "1 left");
     engine::GameObject* third = Drop(hole, 0.6f);
-    ASSERT_TRUE(Until([&] { return hole->totalCounter == 3; }));
+    ASSERT_TRUE(Until([&] { return hole->total() == 3; }));
 
-    EXPECT_EQ(hole->levelCounter, 1);
-    EXPECT_EQ(hole->cubecounter, 0);
+    EXPECT_EQ(hole->level(), 1);
+    EXPECT_EQ(hole->blocksThisLevel(), 0);
     EXPECT_EQ(Label(hole->scaleText), "5\nBlocks left to level2");
     EXPECT_EQ(Label(hole->DropTXT2), "lv.2");
     EXPECT_THAT(upgrades, ElementsAre(ColorType::Orange));
@@ -85,7 +85,7 @@ TEST_F(HoleLevelTest, LevelUpAtTheRequiredAmountGrowsRaisesAndRetiresTheBlockAtO
 
     // The next block counts toward level 2.
     Drop(hole);
-    ASSERT_TRUE(Until([&] { return hole->totalCounter == 4; }));
+    ASSERT_TRUE(Until([&] { return hole->total() == 4; }));
     EXPECT_EQ(Label(hole->scaleText), "4 left");
     EXPECT_EQ(Label(hole->DropTXT2), "lv.2");
 }
@@ -96,11 +96,11 @@ TEST_F(HoleLevelTest, ADestroyHoleCountsTheLevelUpBlockTwiceAndWritesNoLabel) {
     const int totals[] = {1, 2, 4};
     for (int i = 0; i < 3; ++i) {
         Drop(hole, 0.6f * (i - 1), "Blue");
-        ASSERT_TRUE(Until([&] { return hole->totalCounter == totals[i]; })) << "block " << i + 1;
+        ASSERT_TRUE(Until([&] { return hole->total() == totals[i]; })) << "block " << i + 1;
     }
-    EXPECT_EQ(hole->levelCounter, 1);
-    EXPECT_EQ(hole->totalCounter, 4);
-    EXPECT_EQ(hole->cubecounter, 1);
+    EXPECT_EQ(hole->level(), 1);
+    EXPECT_EQ(hole->total(), 4);
+    EXPECT_EQ(hole->blocksThisLevel(), 1);
     EXPECT_EQ(Label(hole->scaleText), "");
     EXPECT_EQ(Label(hole->DropTXT2), "");
     EXPECT_THAT(upgrades, ElementsAre(ColorType::Blue));
@@ -108,18 +108,17 @@ TEST_F(HoleLevelTest, ADestroyHoleCountsTheLevelUpBlockTwiceAndWritesNoLabel) {
 
 TEST_F(HoleLevelTest, PastTheLastLevelBlocksAreStillCountedButNothingMoreHappens) {
     BallDetector* hole = Hole("HoleOrange");
-    hole->levelCounter = 1; // last entry: 5 blocks
-    hole->cubecounter = 4;
+    holetest::SetLevel(hole, 1, 4); // last entry: 5 blocks
     Drop(hole);
-    ASSERT_TRUE(Until([&] { return hole->totalCounter == 1; }));
-    EXPECT_EQ(hole->levelCounter, 2);
+    ASSERT_TRUE(Until([&] { return hole->total() == 1; }));
+    EXPECT_EQ(hole->level(), 2);
     EXPECT_EQ(Label(hole->scaleText), ""); // no next requirement to show
     EXPECT_EQ(Label(hole->DropTXT2), "lv.3");
     Seconds(2.5);
     engine::GameObject* after = Drop(hole);
-    ASSERT_TRUE(Until([&] { return hole->totalCounter == 2; }));
-    EXPECT_EQ(hole->cubecounter, 1);
-    EXPECT_EQ(hole->levelCounter, 2);
+    ASSERT_TRUE(Until([&] { return hole->total() == 2; }));
+    EXPECT_EQ(hole->blocksThisLevel(), 1);
+    EXPECT_EQ(hole->level(), 2);
     EXPECT_THAT(upgrades, ElementsAre(ColorType::Orange));
     Seconds(2.1);
     EXPECT_FALSE(after->activeSelf()); // still retired

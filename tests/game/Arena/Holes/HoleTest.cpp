@@ -37,21 +37,21 @@ TEST_F(HoleTest, ABlockIsCountedOnceRetiredTwoSecondsLaterAndBackInItsPool) {
     crate->AddComponent<engine::BoxCollider>();
 
     engine::GameObject* block = Drop(hole, 0.6f);
-    ASSERT_TRUE(Until([&] { return hole->totalCounter > 0; }));
+    ASSERT_TRUE(Until([&] { return hole->total() > 0; }));
     const float countedAt = engine::Time::time;
-    EXPECT_EQ(hole->totalCounter, 1);
-    EXPECT_EQ(hole->cubecounter, 1);
+    EXPECT_EQ(hole->total(), 1);
+    EXPECT_EQ(hole->blocksThisLevel(), 1);
     EXPECT_EQ(Label(hole->scaleText), "2 left");
     EXPECT_EQ(Label(hole->DropTXT2), "lv.1");
 
     // It lies in the pit, inside the trigger, and is not counted again.
     Seconds(1.8);
     EXPECT_TRUE(block->activeSelf());
-    EXPECT_EQ(hole->totalCounter, 1);
+    EXPECT_EQ(hole->total(), 1);
     ASSERT_TRUE(Until([&] { return !block->activeSelf(); }, 0.5));
     EXPECT_NEAR(engine::Time::time - countedAt, 2.0, 1.5 / 60);
     EXPECT_TRUE(IsFree(PoolID::LightOrangeMid, block));
-    EXPECT_EQ(hole->totalCounter, 1);
+    EXPECT_EQ(hole->total(), 1);
     EXPECT_TRUE(upgrades.empty());
 }
 
@@ -74,7 +74,7 @@ TEST_F(HoleTest, TheLevelLineStaysAboveTheCountLineAtEveryLevel) {
     std::vector<std::string> seen;
     for (int block = 1; block <= 20; ++block) {
         Drop(hole, 0.3f * static_cast<float>(block % 3 - 1));
-        ASSERT_TRUE(Until([&] { return hole->totalCounter == block; })) << "block " << block;
+        ASSERT_TRUE(Until([&] { return hole->total() == block; })) << "block " << block;
         const engine::Rect level = box(*hole->DropTXT2), count = box(*hole->scaleText);
         seen.push_back(hole->DropTXT2->text() + " / " + hole->scaleText->text());
         EXPECT_GE(level.y, count.y + count.height) << seen.back();
@@ -85,7 +85,7 @@ TEST_F(HoleTest, TheLevelLineStaysAboveTheCountLineAtEveryLevel) {
     }
     EXPECT_EQ(seen[1], "lv.2 / 2\nBlocks left to level2");
     EXPECT_EQ(seen[18], "lv.10 / 1 left");
-    EXPECT_EQ(hole->levelCounter, 10);
+    EXPECT_EQ(hole->level(), 10);
     // The label turns with the camera, so its lines are never squeezed together by the view.
     if (engine::Camera* cam = engine::Camera::main()) {
         EXPECT_NEAR(glm::dot(label->forward(), cam->transform()->forward()), 1.f, 1e-3f);

@@ -1,6 +1,7 @@
 // The level check over the shipped level list: every listed level loads through the real level
-// flow and can be decided (match state, player, a way to end, a hole for every team). And the
-// check itself: each fault it knows is reported with the scene's name.
+// flow without an error (every field within its limits) and can be decided (match state,
+// player, a way to end, a hole for every team). And the check itself: each fault it knows is
+// reported with the scene's name.
 
 #include "GameTestSupport.hpp"
 #include "engine/core/Find.hpp"
@@ -50,8 +51,12 @@ class ShippedLevelTest : public LevelCheckTest, public ::testing::WithParamInter
 TEST_P(ShippedLevelTest, CanBeDecided) {
     const std::string path = ShippedScenes().at(static_cast<size_t>(GetParam()));
     SCOPED_TRACE(path);
+    testing_support::LogCapture log;
     const engine::Scene scene = Play(GetParam());
     ASSERT_TRUE(scene.IsValid()) << path << ": no match state after the load";
+    // Every field within its limits, every required reference set: the load logs no error.
+    for (const auto& line : log.sink().lines)
+        EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
     EXPECT_EQ(scene.path(), path);
     EXPECT_THAT(LevelCheck::Faults(scene), IsEmpty());
     // Its name stands on the HUD's level pill, next to its number.

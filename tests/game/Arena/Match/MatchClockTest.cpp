@@ -5,7 +5,7 @@
 #include "ComponentTestSupport.hpp"
 #include "engine/core/Time.hpp"
 #include "game/Arena/Characters/Player/PlayerController.hpp"
-#include "game/Arena/Holes/BallDetector.hpp"
+#include "Arena/Holes/HoleStanding.hpp"
 #include "game/Arena/Match/SceneHolder.hpp"
 #include "game/Managers/Events/EventRunner.hpp"
 
@@ -72,7 +72,7 @@ protected:
     void Lead(ColorType color, int total) {
         for (auto& h : holder->HoleScales)
             if (h->_colorType == color)
-                h->totalCounter = total;
+                holetest::SetTotal(h, total);
         holder->CheckSizes();
         ASSERT_EQ(holder->HoleScales[0]->_colorType, color);
     }
@@ -161,7 +161,7 @@ TEST_F(MatchClockTest, TheClockEndRanksTheHolesAtThatTick) {
     Player(mine);
     holder->GameStarted();
     Seconds(0.5);
-    holder->HoleScales.back()->totalCounter = 1;
+    holetest::SetTotal(holder->HoleScales.back(), 1);
     Seconds(120.0);
     EXPECT_THAT(outcomes, ElementsAre("Success 00:01"));
     EXPECT_EQ(holder->HoleScales.front()->_colorType, mine);
@@ -209,7 +209,7 @@ TEST_F(MatchClockTest, OnlyTheHoleAtTheHeadOfTheLastRankingEndsTheMatchEarly) {
     holder->GameStarted();
     Seconds(0.5);
     BallDetector* green = Hole("HoleGreen");
-    green->totalCounter = 600; // no growth has completed since: Orange is still first
+    holetest::SetTotal(green, 600); // no growth has completed since: Orange is still first
     Seconds(3.0);
     EXPECT_TRUE(outcomes.empty());
     holder->CheckSizes();
@@ -258,7 +258,7 @@ TEST_F(MatchClockTest, RankingIsAnExchangeSortLargestFirst) {
     for (const Case& c : cases) {
         holder->HoleScales.assign(editorOrder.begin(), editorOrder.begin() + c.totals.size());
         for (size_t i = 0; i < c.totals.size(); ++i)
-            holder->HoleScales[i]->totalCounter = c.totals[i];
+            holetest::SetTotal(holder->HoleScales[i], c.totals[i]);
         holder->CheckSizes();
         EXPECT_EQ(Order(), c.order);
     }

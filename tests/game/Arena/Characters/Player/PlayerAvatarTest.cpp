@@ -3,7 +3,7 @@
 #include "PlayerFixture.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "game/Arena/Cameras/Billboard.hpp"
-#include "game/Arena/Holes/BallDetector.hpp"
+#include "Arena/Holes/HoleStanding.hpp"
 #include "game/Managers/Events/EventRunner.hpp"
 
 #include <gmock/gmock.h>
@@ -38,7 +38,7 @@ TEST_F(PlayerAvatarTest, GrowthForItsColourThenOneReRanking) {
     EXPECT_FLOAT_EQ(p->count, start);
 
     // The editor's order puts Orange last; give it the most blocks so a ranking puts it first.
-    Hole(ColorType::Orange)->totalCounter = 7;
+    holetest::SetTotal(Hole(ColorType::Orange), 7);
     ASSERT_NE(Leader(), ColorType::Orange);
 
     EventRunner::ScaleUpgrade(ColorType::Orange);

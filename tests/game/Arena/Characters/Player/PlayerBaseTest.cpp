@@ -25,7 +25,7 @@ TEST_F(PlayerBaseTest, BasesSwapMaterialsAndCameras) {
     m->transform()->SetPosition(base->transform()->position() + engine::Vector3(0, 0, 0));
     Step();
     Step();
-    EXPECT_TRUE(m->cam);
+    EXPECT_TRUE(m->inBase());
     EXPECT_EQ(body->sharedMaterial(), mats[0]);
     EXPECT_EQ(ActiveCamera(), 0);
     Push(-300, 300);
@@ -35,7 +35,7 @@ TEST_F(PlayerBaseTest, BasesSwapMaterialsAndCameras) {
 
     // And out again.
     ToOpenGround();
-    EXPECT_FALSE(m->cam);
+    EXPECT_FALSE(m->inBase());
     EXPECT_EQ(body->sharedMaterial(), mats[1]);
     EXPECT_EQ(ActiveCamera(), 2);
 }

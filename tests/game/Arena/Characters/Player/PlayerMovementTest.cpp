@@ -22,7 +22,7 @@ TEST_F(PlayerMovementTest, TheStickMovesTheCharacterOnlyAfterTheLevelStarts) {
     // Waiting for the tap: the stick moves nothing and the character idles at once.
     Push(300, 300);
     Step();
-    EXPECT_FALSE(Movement()->CanMove);
+    EXPECT_FALSE(Movement()->canMove());
     EXPECT_EQ(glm::length(Velocity()), 0.f);
     Release();
     Step();
@@ -32,7 +32,7 @@ TEST_F(PlayerMovementTest, TheStickMovesTheCharacterOnlyAfterTheLevelStarts) {
     // The start sequence shows the joystick and hands it over; the clock runs.
     EXPECT_TRUE(SPManager::Find()->dynamicJoystick->gameObject()->activeSelf());
     EXPECT_EQ(Movement()->dynamicJoystick.get(), SPManager::Find()->dynamicJoystick.get());
-    EXPECT_TRUE(Movement()->CanMove);
+    EXPECT_TRUE(Movement()->canMove());
     EXPECT_FLOAT_EQ(Movement()->speed, 30.f);
 }
 
@@ -49,7 +49,7 @@ TEST_F(PlayerMovementTest, VelocityFromTheInvertedStick) {
     EXPECT_NEAR(v.y, 0.f, 1e-4f);
     EXPECT_NEAR(v.z, -4.243f, 0.01f);
     EXPECT_TRUE(Flag("Run"));
-    EXPECT_FLOAT_EQ(Movement()->cd, 5.f);
+    EXPECT_FLOAT_EQ(Movement()->idleCountdown(), 5.f);
     EXPECT_EQ(ActiveCamera(), 3);
 
     // Straight sideways (the pointer's v is exactly 0): this step changes nothing.
@@ -104,12 +104,12 @@ TEST_F(PlayerMovementTest, NoFloorBelowDropsTheCharacterForGood) {
     CharacterMovement* m = Movement();
     // The floor watch runs every 0.2 s: on floor nothing changes.
     Seconds(0.5);
-    EXPECT_FALSE(m->fall);
+    EXPECT_FALSE(m->falling());
     EXPECT_FALSE(m->rb->useGravity());
 
     m->transform()->SetPosition(engine::Vector3(200, 0, 0)); // far outside the arena and its water
     Seconds(0.21);
-    EXPECT_TRUE(m->fall);
+    EXPECT_TRUE(m->falling());
     EXPECT_TRUE(m->rb->useGravity());
     EXPECT_EQ(m->rb->constraints(), engine::RigidbodyConstraints::None);
     Seconds(0.5);
@@ -119,7 +119,7 @@ TEST_F(PlayerMovementTest, NoFloorBelowDropsTheCharacterForGood) {
     m->transform()->SetPosition(engine::Vector3(-8, 0.2f, 0));
     m->rb->SetVelocity(engine::Vector3(0));
     Seconds(0.25);
-    EXPECT_TRUE(m->fall);
+    EXPECT_TRUE(m->falling());
     Push(300, 300);
     Step();
     EXPECT_NEAR(m->rb->velocity().x, 0.f, 1e-3f);
@@ -128,7 +128,7 @@ TEST_F(PlayerMovementTest, NoFloorBelowDropsTheCharacterForGood) {
     // Only enabling the component again clears the fall.
     m->SetEnabled(false);
     m->SetEnabled(true);
-    EXPECT_FALSE(m->fall);
+    EXPECT_FALSE(m->falling());
     EXPECT_FALSE(m->rb->useGravity());
 }
 

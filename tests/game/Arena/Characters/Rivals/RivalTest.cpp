@@ -17,8 +17,8 @@ TEST_F(RivalsTest, WithNoTargetsLeftTheRivalWaitsAtHomeAndTakesOneAsSoonAsThereI
     StartLevel();
     const engine::Vector3 home = engine::Find("RivalsTest/Spawn")->transform()->position();
     ASSERT_TRUE(Until([&] { return engine::Distance(RivalPos(), home) <= 1.f; }, 4.0));
-    EXPECT_EQ(rival->counter, 0); // the wait is no arrival
-    EXPECT_FALSE(rival->targetPosition);
+    EXPECT_EQ(rival->arrivals(), 0); // the wait is no arrival
+    EXPECT_FALSE(rival->target());
 
     // Blocks that are all gone (switched off) are nothing to aim at either: it stays put, not
     // shuttling between its hole and its spawn place.
@@ -31,14 +31,14 @@ TEST_F(RivalsTest, WithNoTargetsLeftTheRivalWaitsAtHomeAndTakesOneAsSoonAsThereI
         furthest = std::max(furthest, engine::Distance(RivalPos(), home));
     }
     EXPECT_LE(furthest, 1.f);
-    EXPECT_EQ(rival->counter, 0);
-    EXPECT_FALSE(rival->movinghole);
+    EXPECT_EQ(rival->arrivals(), 0);
+    EXPECT_FALSE(rival->headingHome());
 
     engine::GameObject* far = Marker({0, 0, -10});
     holder->AddCollectable(far);
     Frames(1);
-    EXPECT_EQ(rival->targetPosition.get(), far);
-    EXPECT_EQ(rival->counter, 0);
+    EXPECT_EQ(rival->target(), far);
+    EXPECT_EQ(rival->arrivals(), 0);
     const engine::Vector3 start = RivalPos();
     Seconds(0.5);
     EXPECT_LT(RivalPos().z, start.z - 2.f);
@@ -51,8 +51,8 @@ TEST_F(RivalsTest, AnArrivalWithinOneUnitCountsAndPicksTheNextTargetInTheSameFra
     Aim(near, {far});
     const engine::Vector3 start = RivalPos();
     Frames(1);
-    EXPECT_EQ(rival->counter, 1);
-    EXPECT_EQ(rival->targetPosition.get(), far);
+    EXPECT_EQ(rival->arrivals(), 1);
+    EXPECT_EQ(rival->target(), far);
     EXPECT_EQ(RivalPos(), start); // an arrival frame takes no step
     Frames(1);
     EXPECT_NE(RivalPos(), start);
@@ -63,15 +63,15 @@ TEST_F(RivalsTest, AnArrivalWithinOneUnitCountsAndPicksTheNextTargetInTheSameFra
     ASSERT_GT(engine::Distance(held->transform()->position(), RivalPos()), 1.f);
     Aim(held, {far});
     Frames(1);
-    EXPECT_EQ(rival->counter, 2);
-    EXPECT_EQ(rival->targetPosition.get(), far);
+    EXPECT_EQ(rival->arrivals(), 2);
+    EXPECT_EQ(rival->target(), far);
 
     // Just outside the unit it walks on.
     engine::GameObject* justOut = Marker(RivalPos() + engine::Vector3(1.05f, 0, 0));
     Aim(justOut, {far});
     Frames(1);
-    EXPECT_EQ(rival->targetPosition.get(), justOut);
-    EXPECT_EQ(rival->counter, 2);
+    EXPECT_EQ(rival->target(), justOut);
+    EXPECT_EQ(rival->arrivals(), 2);
 }
 
 TEST_F(RivalsTest, TheSixthArrivalSendsTheRivalHomeWithItsCountBackAtZero) {
@@ -80,13 +80,13 @@ TEST_F(RivalsTest, TheSixthArrivalSendsTheRivalHomeWithItsCountBackAtZero) {
     Aim(here, {here});
     for (int i = 1; i <= 5; ++i) {
         Frames(1);
-        EXPECT_EQ(rival->counter, i);
-        EXPECT_FALSE(rival->movinghole);
+        EXPECT_EQ(rival->arrivals(), i);
+        EXPECT_FALSE(rival->headingHome());
     }
     Frames(1);
-    EXPECT_TRUE(rival->movinghole);
-    EXPECT_EQ(rival->counter, 0);
-    EXPECT_EQ(rival->targetPosition.get(), engine::Find("RivalsTest/Drop"));
+    EXPECT_TRUE(rival->headingHome());
+    EXPECT_EQ(rival->arrivals(), 0);
+    EXPECT_EQ(rival->target(), engine::Find("RivalsTest/Drop"));
 }
 
 TEST_F(RivalsTest, ATargetSwitchedOffIsReplacedAndCountedAsAnArrival) {
@@ -97,8 +97,8 @@ TEST_F(RivalsTest, ATargetSwitchedOffIsReplacedAndCountedAsAnArrival) {
     Frames(2);
     block->SetActive(false); // a hole retired it
     Frames(1);
-    EXPECT_EQ(rival->counter, 1);
-    EXPECT_EQ(rival->targetPosition.get(), far);
+    EXPECT_EQ(rival->arrivals(), 1);
+    EXPECT_EQ(rival->target(), far);
 }
 
 TEST_F(RivalsTest, ATargetThatLeavesTheFloorIsDroppedForAnotherWithoutCounting) {
@@ -108,11 +108,11 @@ TEST_F(RivalsTest, ATargetThatLeavesTheFloorIsDroppedForAnotherWithoutCounting) 
     block->transform()->SetPosition({32, 1, 20});
     engine::GameObject* far = Marker({-20, 0, -20});
     Aim(block, {block, far});
-    ASSERT_TRUE(Until([&] { return rival->targetPosition.get() != block; }, 3.0));
+    ASSERT_TRUE(Until([&] { return rival->target() != block; }, 3.0));
     EXPECT_TRUE(block->activeSelf()) << "dropped as it fell, not once the hole retired it";
     EXPECT_LT(block->transform()->position().y, -0.4f);
-    EXPECT_EQ(rival->targetPosition.get(), far) << "a block off the floor is never chosen";
-    EXPECT_EQ(rival->counter, 0);
+    EXPECT_EQ(rival->target(), far) << "a block off the floor is never chosen";
+    EXPECT_EQ(rival->arrivals(), 0);
 }
 
 TEST_F(RivalsTest, ATargetNotReachedInTwelveSecondsIsGivenUp) {
@@ -122,13 +122,13 @@ TEST_F(RivalsTest, ATargetNotReachedInTwelveSecondsIsGivenUp) {
     engine::GameObject* west = Marker({-20, 0, 0});
     Aim(beyond, {west});
     Seconds(11.5);
-    EXPECT_EQ(rival->targetPosition.get(), beyond);
+    EXPECT_EQ(rival->target(), beyond);
     EXPECT_LE(RivalPos().x, 30.1f) << "walked off the edge"; // the floor's collision margin
     EXPECT_GT(RivalPos().x, 29.f);
-    EXPECT_FALSE(rival->fall);
+    EXPECT_FALSE(rival->falling());
     Seconds(1.0);
-    EXPECT_EQ(rival->targetPosition.get(), west);
-    EXPECT_EQ(rival->counter, 0);
+    EXPECT_EQ(rival->target(), west);
+    EXPECT_EQ(rival->arrivals(), 0);
 }
 
 TEST_F(RivalsTest, ArrivingHomeResetsTheAreaLogsAndHeadsForTheSpawnPlace) {
@@ -145,19 +145,19 @@ TEST_F(RivalsTest, ArrivingHomeResetsTheAreaLogsAndHeadsForTheSpawnPlace) {
     Frames(1);
     ASSERT_EQ(area->count(), 12);
     ASSERT_TRUE(area->sentHome());
-    ASSERT_TRUE(Until([&] { return !rival->movinghole; }, 3.0));
+    ASSERT_TRUE(Until([&] { return !rival->headingHome(); }, 3.0));
     EXPECT_EQ(log.Count("Redirected"), 1u);
     EXPECT_EQ(area->count(), 0);
     EXPECT_FALSE(area->sentHome());
     EXPECT_NEAR(area->leavedCD, 7.f, kFrame + 1e-4f); // counted down once in the same frame
-    EXPECT_EQ(rival->counter, 0);
+    EXPECT_EQ(rival->arrivals(), 0);
     engine::GameObject* spawn = engine::Find("RivalsTest/Spawn");
-    EXPECT_EQ(rival->targetPosition.get(), spawn);
+    EXPECT_EQ(rival->target(), spawn);
     EXPECT_LE(engine::Distance(RivalPos(), engine::Find("RivalsTest/Drop")->transform()->position()), 1.f);
 
     // The way back; arriving there is an ordinary arrival.
     holder->AddCollectable(Marker({20, 0, 20}));
-    ASSERT_TRUE(Until([&] { return rival->counter == 1; }, 4.0));
+    ASSERT_TRUE(Until([&] { return rival->arrivals() == 1; }, 4.0));
     EXPECT_LE(engine::Distance(RivalPos(), spawn->transform()->position()), 1.f + 5.f * kFrame);
     EXPECT_EQ(log.Count("Redirected"), 1u);
 }
@@ -179,15 +179,15 @@ TEST_F(RivalsTest, AfterTouchingAnotherCharacterItSlidesStraightAwayForOneSecond
     capsule->SetCenter({0, 0.95f, 0});
     capsule->SetRadius(0.6f);
     capsule->SetHeight(1.9f);
-    ASSERT_EQ(rival->targetPosition.get(), target);
+    ASSERT_EQ(rival->target(), target);
 
-    ASSERT_TRUE(Until([&] { return rival->collided; }, 2.0));
-    EXPECT_EQ(rival->collidedobject.get(), other->transform());
+    ASSERT_TRUE(Until([&] { return rival->backingAway(); }, 2.0));
+    EXPECT_EQ(rival->backingAwayFrom(), other->transform());
     const engine::Quaternion facing = rival->transform()->rotation();
     const engine::Vector3 touchedAt = RivalPos();
     const float touchedTime = engine::Time::time;
     // Backing away: along -x only, at walking speed, facing as it was.
-    ASSERT_TRUE(Until([&] { return !rival->collided; }, 1.5));
+    ASSERT_TRUE(Until([&] { return !rival->backingAway(); }, 1.5));
     const float backedFor = engine::Time::time - touchedTime;
     EXPECT_NEAR(backedFor, 1.f, 4 * kFrame); // from the last contact
     const engine::Vector3 delta = RivalPos() - touchedAt;
@@ -212,7 +212,7 @@ TEST_F(RivalsTest, TheOutcomeFreezesTheRivalWhereItIsKeepingItsRunFlag) {
         success ? EventRunner::LevelSuccess() : EventRunner::LevelFail();
         const engine::Vector3 stoppedAt = RivalPos();
         Seconds(1.0);
-        EXPECT_FALSE(rival->isMoving);
+        EXPECT_FALSE(rival->moving());
         EXPECT_EQ(RivalPos(), stoppedAt);
         EXPECT_TRUE(avatar->aiAC->GetBool("Run"));
     }
@@ -238,8 +238,8 @@ TEST_F(RivalsTest, WithoutFloorTheRivalFallsAndWalksOnWhenFloorIsFoundAgain) {
     rival->transform()->SetPosition({30.8f, 0, 0});
     engine::GameObject* beyond = Marker({45, 0, 0});
     Aim(beyond, {beyond});
-    auto* body = rival->rb.get();
-    ASSERT_TRUE(Until([&] { return rival->fall; }, 1.5));
+    auto* body = rival->GetComponent<engine::Rigidbody>();
+    ASSERT_TRUE(Until([&] { return rival->falling(); }, 1.5));
     EXPECT_FALSE(body->isKinematic());
     EXPECT_TRUE(body->useGravity());
     EXPECT_EQ(body->constraints(), engine::RigidbodyConstraints::None);
@@ -253,7 +253,7 @@ TEST_F(RivalsTest, WithoutFloorTheRivalFallsAndWalksOnWhenFloorIsFoundAgain) {
     engine::GameObject* west = Marker({-20, 0, 0});
     Aim(west, {west});
     Seconds(0.6);
-    EXPECT_FALSE(rival->fall);
+    EXPECT_FALSE(rival->falling());
     EXPECT_TRUE(body->isKinematic());
     EXPECT_FALSE(body->useGravity());
     EXPECT_EQ(body->constraints(), engine::RigidbodyConstraints::FreezePositionY);
@@ -271,8 +271,8 @@ TEST_F(RivalsTest, ARivalPushedOffTheFloorComesBackAtItsSpawnPlaceThroughTheWate
     ASSERT_TRUE(Until([&] { return engine::Distance(RivalPos(), spawn) < 0.5f; }, 4.0))
         << "still falling at " << RivalPos().y;
     Seconds(0.3);
-    EXPECT_FALSE(rival->fall);
-    EXPECT_TRUE(rival->rb->isKinematic());
+    EXPECT_FALSE(rival->falling());
+    EXPECT_TRUE(rival->GetComponent<engine::Rigidbody>()->isKinematic());
     EXPECT_NEAR(RivalPos().y, 0.f, 1e-3f);
 }
 

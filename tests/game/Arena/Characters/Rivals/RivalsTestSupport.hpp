@@ -58,7 +58,7 @@ protected:
     void StartLevel() {
         Kestrun::Managers::Events::EventRunner::LevelStart();
         Seconds(0.55);
-        ASSERT_TRUE(rival->isMoving);
+        ASSERT_TRUE(rival->moving());
     }
 
     static engine::GameObject* Marker(const engine::Vector3& at) {
@@ -81,12 +81,19 @@ protected:
         go->AddComponent<engine::BoxCollider>();
         return go;
     }
-    void Aim(engine::GameObject* target, std::vector<engine::GameObject*> next) {
-        rival->targetPosition = target;
+    // Aims the rival at `target` (as its own choice: the only block listed) and then lists
+    // `next` as the blocks to choose from.
+    void Aim(engine::GameObject* target, const std::vector<engine::GameObject*>& next) {
+        List({target});
+        rival->GetTarget();
+        EXPECT_EQ(rival->target(), target) << "not a target the rival can choose";
+        List(next);
+    }
+    void List(const std::vector<engine::GameObject*>& blocks) {
         const auto listed = holder->Collectables();
         for (const auto& block : listed)
             holder->RemoveCollectable(block.get());
-        for (engine::GameObject* block : next)
+        for (engine::GameObject* block : blocks)
             holder->AddCollectable(block);
     }
     engine::Vector3 RivalPos() const { return rival->transform()->position(); }
