@@ -1,6 +1,7 @@
 #include "engine/ui/Sprite.hpp"
 
 #include "engine/core/Assets.hpp"
+#include "engine/core/JsonFile.hpp"
 #include "engine/core/PngCheck.hpp"
 
 #include <cstdint>
@@ -49,7 +50,8 @@ std::shared_ptr<Sprite> Sprite::LoadPng(const std::string& fullPath, std::string
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) {
         const char* why = stbi_failure_reason();
-        error = fullPath + ": not a readable PNG image (" + (why ? why : "unknown error") + ")";
+        // The decoder's reason may quote the file's bytes (an unknown chunk's name).
+        error = fullPath + ": not a readable PNG image (" + Printable(why ? why : "unknown error") + ")";
         return nullptr;
     }
     auto sprite = std::make_shared<Sprite>();

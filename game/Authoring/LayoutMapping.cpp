@@ -11,7 +11,7 @@ namespace Authoring {
 bool ReadLayoutMapping(const std::string& path, engine::AssetCache& assets, LayoutSettings& out, std::string& error) {
     // One line whatever the file holds: bytes outside printable ASCII are written as \xHH.
     auto fail = [&](const std::string& what) {
-        error = engine::JsonError{path, 0, 0, what}.Text();
+        error = engine::Printable(path + ": " + what);
         return false;
     };
     engine::JsonResult read = engine::ReadJsonFile(path);

@@ -133,6 +133,10 @@ TEST(SpriteFileTest, HostileFilesAreOneLineNamingTheFile) {
         {"not a PNG", "GIF89a", false, ": not a readable PNG image (not a PNG file)"},
         {"truncated", good.substr(0, good.size() / 2), false, ": not a readable PNG image ("},
         {"sides beyond the limit", wide, false, ": not a readable PNG image (the image is 100000 x 2 pixels; at most 4096 a side)"},
+        // Found by the fuzzer: the decoder's complaint quotes the chunk's name, here with a line break.
+        {"a chunk named with control bytes", good.substr(0, 33) + std::string("\0\0\0\x11G\r\x1a\n", 8) + std::string(21, 'x') +
+                                                  good.substr(good.size() - 12),
+         false, ": not a readable PNG image (G\\x0D\\x1A\\x0A PNG chunk not known)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
