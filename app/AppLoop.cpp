@@ -78,7 +78,7 @@ int RunHeadless(engine::Engine& engine, engine::RenderSystem& render, const Loop
     FrameWatch watch(engine, o.frameStats);
     for (int i = 0; o.frames == 0 || i < o.frames; ++i) {
         watch.Begin();
-        engine.Frame(1.0 / 60.0);
+        engine.Frame(kFixedStep);
         watch.End();
         if (engine::Application::isQuitting || Stopped()) break;
     }
@@ -120,6 +120,7 @@ int RunWindowed(engine::Engine& engine, engine::RenderSystem& render, const Loop
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         dt = std::min(dt, 0.1); // a stall (window drag, breakpoint) is not replayed as game time
+        if (o.fixedStep) dt = kFixedStep;
         watch.Begin();
         engine.Frame(dt);
         watch.End();

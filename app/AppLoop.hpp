@@ -10,11 +10,17 @@ class RenderSystem;
 
 namespace app {
 
+// Game time a headless (or fixed-step) frame advances by.
+inline constexpr double kFixedStep = 1.0 / 60.0;
+
 struct LoopOptions {
     bool headless = false;
     int frames = 0; // 0: until quit
     std::string screenshot; // saved from the last frame drawn, when set
     bool frameStats = false;  // time every frame, count its allocations, print the figures
+    // Windowed, advance game time by kFixedStep a frame instead of the wall time it took (the
+    // headless loop always does), so that a seeded run shows the same frame every time.
+    bool fixedStep = false;
 };
 
 // Makes SIGINT and SIGTERM end the loop after the frame in progress, so that the app shuts

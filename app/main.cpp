@@ -54,6 +54,7 @@ struct Args {
     int levels = 0;
     std::string report;
     bool frameStats = false;
+    bool fixedStep = false;
 };
 
 // The data asset that lists the game's levels (the level loader scene uses the same one).
@@ -231,6 +232,9 @@ int main(int argc, char** argv) {
     cli.add_option("--levels", a.levels, "Quit after N decided levels, printing each outcome")->check(atLeastOne);
     cli.add_flag("--frame-stats", a.frameStats,
                  "Print each frame's cost at the end: time, allocations, Bullet's step in it");
+    cli.add_flag("--fixed-step", a.fixedStep,
+                 "In a window too, advance game time by 1/60 s a frame whatever the frame took (repeatable "
+                 "screenshots with --seed and --frames)");
     cli.add_option("--report", a.report, "Append one JSON line per decided level to this file");
     try {
         cli.parse(argc, argv);
@@ -358,6 +362,7 @@ int main(int argc, char** argv) {
                 lo.frames = a.frames;
                 lo.screenshot = a.screenshot;
                 lo.frameStats = a.frameStats;
+                lo.fixedStep = a.fixedStep;
                 code = app::RunLoop(engine, render, lo);
                 if (engine.System<app::Autoplay>().failed() && code == 0) code = 1;
             }

@@ -1,7 +1,9 @@
 // Cost of a drawn frame at 1080 x 1920 (the reference portrait size): an empty scene against
 // an arena of 500 blocks, 4 characters and a HUD. Counters report draw calls per frame.
 // Run under a display or with SDL_VIDEODRIVER=offscreen (set here when there is no display);
-// with Mesa's llvmpipe the figures are CPU rasterisation.
+// with Mesa's llvmpipe the figures are CPU rasterisation. On a busy machine llvmpipe's worker
+// threads make the wall times swing; LP_NUM_THREADS=0 rasterises on the calling thread, so the
+// CPU time column is then the whole frame's cost and steady.
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"

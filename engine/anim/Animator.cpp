@@ -11,6 +11,7 @@ namespace engine {
 
 namespace {
 constexpr size_t kHistoryLength = 64;
+uint64_t g_generation = 1;
 const char* TypeName(AnimatorParameterType t) { return EnumName(t); }
 } // namespace
 
@@ -18,6 +19,10 @@ void Animator::Reflect(ClassBuilder<Animator>& c) {
     c.Field("controller", &Animator::controller).Field("speed", &Animator::speed);
     c.Field("scaleTransform", &Animator::scaleTransform);
 }
+
+Animator::Animator() { ++g_generation; }
+Animator::~Animator() { ++g_generation; }
+uint64_t Animator::Generation() { return g_generation; }
 
 void Animator::Awake() {
     m_baseScale = transform()->localScale();

@@ -37,6 +37,12 @@ struct AnimatorPose {
 
 class Animator : public Behaviour {
 public:
+    Animator();
+    ~Animator() override;
+    // Moves on whenever an animator is made or deleted anywhere: what the renderer checks its
+    // cached chains of animators (one per drawn object) against.
+    static uint64_t Generation();
+
     // Passed as the normalised time to Play: keep the time when the state is already playing,
     // else start it at 0.
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();

@@ -35,7 +35,20 @@ void ParticleSystem::Reflect(ClassBuilder<ParticleSystem>& c) {
         .Field("maxParticles", &ParticleSystem::maxParticles);
 }
 
+LiveList<ParticleSystem>& ParticleSystem::LiveSystems() {
+    static LiveList<ParticleSystem> list;
+    return list;
+}
+const std::vector<ParticleSystem*>& ParticleSystem::Live() { return LiveSystems().items(); }
+
+// A system deleted without going through OnBecameDead (an engine torn down mid-frame) must not
+// stay on the list.
+ParticleSystem::~ParticleSystem() { OnBecameDead(); }
+
+void ParticleSystem::OnBecameDead() { LiveSystems().Remove(m_liveIndex); }
+
 void ParticleSystem::OnBecameLive() {
+    LiveSystems().Add(this, m_liveIndex);
     if (!m_inSystem) {
         m_inSystem = true;
         Engine::Get().System<detail::AnimationSystem>().Add(this);

@@ -12,6 +12,7 @@
 // animation system's Tweens phase with Time::deltaTime. Main thread only.
 
 #include "engine/core/Component.hpp"
+#include "engine/core/LiveList.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Registry.hpp"
 
@@ -35,6 +36,7 @@ struct Particle {
 
 class ParticleSystem : public Behaviour {
 public:
+    ~ParticleSystem() override;
     bool playOnAwake = true;
     bool looping = false;
     float duration = 1.f;       // seconds of emission per cycle
@@ -73,8 +75,15 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnBecameLive() override;
+    void OnBecameDead() override;
+
+    // Systems that are enabled and on an active object, in the order they became so (what the
+    // renderer draws).
+    static const std::vector<ParticleSystem*>& Live();
 
 private:
+    static LiveList<ParticleSystem>& LiveSystems();
+    int m_liveIndex = -1;
     void Burst();
     // This system, or it and the live ones below it, in a buffer kept for the next call.
     const std::vector<ParticleSystem*>& Targets(bool withChildren);

@@ -52,6 +52,16 @@ public:
     // Renderers that are enabled and on an active object, in the order they became so.
     static const std::vector<Renderer*>& Live();
 
+    // The draw list's record of the components up the hierarchy that pose this renderer's
+    // drawing (its animators, nearest first) and the animator generation it was gathered at
+    // (0: not gathered). Moving this object or an ancestor to another parent clears it.
+    struct PoseChain {
+        std::vector<const Component*> posers;
+        uint64_t generation = 0;
+    };
+    PoseChain& poseChain() const { return m_poseChain; }
+    void OnTransformParentChanged() override { m_poseChain.generation = 0; }
+
     static void Reflect(ClassBuilder<Renderer>& c);
 
 protected:
@@ -65,6 +75,7 @@ private:
     mutable std::shared_ptr<Material> m_authoredMaterial;
     std::vector<bool> m_owned; // slot i holds this renderer's own instance
     int m_liveIndex = -1;
+    mutable PoseChain m_poseChain;
 };
 
 } // namespace engine

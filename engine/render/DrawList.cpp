@@ -2,7 +2,6 @@
 
 #include "engine/anim/Animator.hpp"
 #include "engine/anim/ParticleSystem.hpp"
-#include "engine/core/Find.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/graphics/Camera.hpp"
 #include "engine/graphics/Gizmos.hpp"
@@ -20,6 +19,23 @@ Vector4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 const Material& DefaultMaterial() {
     static const Material m;
     return m;
+}
+
+// The animators on `r`'s object and its ancestors, nearest first: gathered again only when an
+// animator was made or deleted anywhere, or when the object or an ancestor changed parent.
+const std::vector<const Component*>& PoseChainOf(const Renderer& r) {
+    Renderer::PoseChain& chain = r.poseChain();
+    if (chain.generation != Animator::Generation()) {
+        chain.posers.clear();
+        for (const Transform* t = r.transform(); t; t = t->parent())
+            if (const Animator* anim = t->GetComponent<Animator>()) chain.posers.push_back(anim);
+        chain.generation = Animator::Generation();
+    }
+    return chain.posers;
+}
+// How far along `forward` from `eye` the farthest corner of `b` lies.
+float FarDepth(const Bounds& b, Vector3 eye, Vector3 forward) {
+    return glm::dot(b.center - eye, forward) + glm::dot(b.extents, glm::abs(forward));
 }
 } // namespace
 
@@ -43,7 +59,9 @@ void DrawList::Build(const Camera* camera, float aspect) {
     cameraForward = camera->transform()->forward();
     clearColor = camera->backgroundColor;
 
+    uint32_t order = 0;
     for (Renderer* r : Renderer::Live()) {
+        ++order;
         const std::shared_ptr<Material>& shared = r->sharedMaterials().empty() ? nullptr : r->sharedMaterials()[0];
         const Material& mat = shared ? *shared : DefaultMaterial();
         const ShaderKind shader = mat.shader();
@@ -71,9 +89,9 @@ void DrawList::Build(const Camera* camera, float aspect) {
         // a size that drives the transform's scale is already in the model matrix.
         bool posed = false;
         AnimatorPose pose;
-        for (Transform* t = r->transform(); t; t = t->parent()) {
-            const Animator* anim = t->GetComponent<Animator>();
-            if (!anim || !anim->isActiveAndEnabled()) continue;
+        for (const Component* c : PoseChainOf(*r)) {
+            const auto* anim = static_cast<const Animator*>(c);
+            if (!anim->isActiveAndEnabled() || anim->IsDestroying()) continue;
             const AnimatorPose p = anim->Pose();
             posed = true;
             if (!anim->scaleTransform) pose.scale *= p.scale;
@@ -108,10 +126,13 @@ void DrawList::Build(const Camera* camera, float aspect) {
         }
         if (shader == ShaderKind::SeeThrough) {
             if (c.a <= 0.003f) continue;
-            transparent.push_back({r->mesh(), d, glm::length(b.center - cameraPosition), made});
+            transparent.push_back({r->mesh(), d, glm::length(b.center - cameraPosition), made, order});
         } else if (made) {
             custom.push_back({made, d});
         } else {
+            // Sorted on the depth of the box's far side: a ground under everything goes after
+            // what stands on it, so the depth test spares it the covered pixels.
+            d.params.w = FarDepth(b, cameraPosition, cameraForward);
             opaque[static_cast<size_t>(r->mesh())].push_back(d);
         }
     }
@@ -121,6 +142,7 @@ void DrawList::Build(const Camera* camera, float aspect) {
         d.model = glm::translate(Matrix4x4(1.f), g.center) * glm::scale(Matrix4x4(1.f), Vector3(g.radius * 2.f));
         d.color = d.color2 = ToVec(g.color);
         d.params.z = 0.f;
+        d.params.w = glm::dot(g.center - cameraPosition, cameraForward) + g.radius;
         opaque[static_cast<size_t>(BuiltinMesh::Sphere)].push_back(d);
     }
     // Opaque batches near to far, so the depth test rejects hidden pixels before shading;
@@ -129,28 +151,27 @@ void DrawList::Build(const Camera* camera, float aspect) {
         std::sort(batch.begin(), batch.end(), [&](const InstanceData& a, const InstanceData& b) {
             const bool da = a.params.y > 0.f, db = b.params.y > 0.f;
             if (da != db) return db;
-            return glm::dot(Vector3(a.model[3]) - cameraPosition, cameraForward) <
-                   glm::dot(Vector3(b.model[3]) - cameraPosition, cameraForward);
+            return a.params.w < b.params.w;
         });
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const TransparentItem& a, const TransparentItem& b) { return a.distance > b.distance; });
+    // Far to near, equal distances in list order (a stable sort, without the buffer that
+    // std::stable_sort would allocate).
+    std::sort(transparent.begin(), transparent.end(), [](const TransparentItem& a, const TransparentItem& b) {
+        return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+    });
 
     // Particles face the camera: the camera's rotation with each particle's position and size.
     const Matrix4x4 facing = glm::mat4_cast(camera->transform()->rotation());
-    ForEachSceneObject([&](GameObject& go) {
-        if (!go.activeInHierarchy()) return;
-        for (const ParticleSystem* ps : go.GetComponents<ParticleSystem>()) {
-            if (!ps->isActiveAndEnabled()) continue;
-            for (const Particle& p : ps->particles()) {
-                InstanceData d;
-                d.model = glm::translate(Matrix4x4(1.f), p.position) * facing *
-                          glm::scale(Matrix4x4(1.f), Vector3(p.size));
-                d.color = ToVec(p.color);
-                d.params.x = 0.55f;
-                particles.push_back(d);
-            }
+    for (const ParticleSystem* ps : ParticleSystem::Live()) {
+        if (ps->IsDestroying()) continue;
+        for (const Particle& p : ps->particles()) {
+            InstanceData d;
+            d.model = glm::translate(Matrix4x4(1.f), p.position) * facing *
+                      glm::scale(Matrix4x4(1.f), Vector3(p.size));
+            d.color = ToVec(p.color);
+            d.params.x = 0.55f;
+            particles.push_back(d);
         }
-    });
+    }
 }
 
 int DrawList::DrawCalls() const {

@@ -8,6 +8,10 @@
 // Objects with meshes made by code (MeshFilter) are drawn one call each, from both sides.
 // See-through objects are sorted far to near and drawn after, in runs of one mesh. Objects
 // flagged for a shadow get a soft round blob on the ground under them.
+//
+// Built from live lists (Renderer::Live, ParticleSystem::Live), never from a walk of the scene;
+// each renderer's chain of animators is cached on the renderer (see Renderer::PoseChain), and
+// the batches keep their storage from frame to frame, so a steady frame allocates nothing.
 
 #include "engine/core/Math.hpp"
 #include "engine/graphics/Material.hpp"
@@ -25,7 +29,9 @@ struct InstanceData {
     Matrix4x4 model{1.f};
     Vector4 color{1.f};  // main colour (alpha used by the see-through pass)
     Vector4 color2{1.f}; // the colour blended toward (Block shader)
-    Vector4 params{0.f}; // x colour change 0..1, y dissolve 0..1, z 1 = lit / 0 = unlit
+    // x colour change 0..1, y dissolve 0..1, z 1 = lit / 0 = unlit; w the draw list's sort
+    // depth for opaque objects (the shaders do not read it)
+    Vector4 params{0.f};
 };
 
 struct TransparentItem {
@@ -33,6 +39,7 @@ struct TransparentItem {
     InstanceData data;
     float distance; // from the camera, for sorting
     const Mesh* custom = nullptr; // drawn in place of `mesh` when set
+    uint32_t order = 0; // place in the renderer list: the tie-break of equal distances
 };
 
 // One object drawn with a mesh made by code (valid for the frame the list was built in).
@@ -49,7 +56,8 @@ struct DrawList {
     Color clearColor{0.12f, 0.12f, 0.16f, 1.f};
     bool hasBackground = false;
     Color backgroundTop, backgroundBottom;
-    // By BuiltinMesh, near to far; in each batch whole objects come first, then the dissolving
+    // By BuiltinMesh, near to far by the far side of each object's box (params.w); in each
+    // batch whole objects come first, then the dissolving
     // ones (params.y > 0), drawn apart with a program that can cut pixels away.
     std::array<std::vector<InstanceData>, kBuiltinMeshCount> opaque;
     std::vector<CustomItem> custom;           // opaque objects with meshes made by code

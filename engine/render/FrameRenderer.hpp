@@ -50,6 +50,9 @@ public:
     // A texture holding `text` in white (tinted when drawn), its size in pixels in w and h.
     // Cached by text and size; 0 when text cannot be drawn (the null renderer estimates w, h).
     virtual int TextTexture(const std::string& text, int pixelSize, bool bold, int& w, int& h) = 0;
+    // Moves on whenever text textures handed out before may have been dropped: a layout that
+    // kept TextTexture's answers is good while this stays the same.
+    uint64_t textGeneration() const { return m_textGeneration; }
     // A texture of decoded RGBA pixels (top row first), uploaded once per `key` (the owner of
     // the pixels, such as a sprite asset); 0 when this renderer keeps no textures.
     virtual int PixelTexture(const void* key, const uint8_t* rgba, int w, int h) { return 0; }
@@ -62,6 +65,7 @@ public:
 
 protected:
     RenderStats m_stats;
+    uint64_t m_textGeneration = 1;
 };
 
 } // namespace engine

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <initializer_list>
 #include <map>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -111,7 +113,8 @@ struct GlRenderer::Impl {
     std::vector<InstanceData> transparentRun; // one run of the see-through pass, kept between frames
     std::unordered_map<int, Texture> textures;
     int nextTexture = 1;
-    std::map<std::tuple<std::string, int, bool>, int> textCache;
+    // Looked up by a view of the text, so that finding a label drawn before copies nothing.
+    std::map<std::tuple<std::string, int, bool>, int, std::less<>> textCache;
     std::unordered_map<const void*, int> pixelCache;
     std::map<std::pair<int, bool>, TTF_Font*> fonts;
     bool ttfReady = false;
@@ -314,17 +317,21 @@ struct GlRenderer::Impl {
 
     // Text textures not drawn for a few seconds are dropped (labels that change every frame,
     // such as a clock, would otherwise pile up).
-    void EvictText() {
+    // True when any was dropped.
+    bool EvictText() {
+        bool dropped = false;
         for (auto it = textCache.begin(); it != textCache.end();) {
             auto t = textures.find(it->second);
             if (t != textures.end() && frame - t->second.lastUsed > 300) {
                 glDeleteTextures(1, &t->second.id);
                 textures.erase(t);
                 it = textCache.erase(it);
+                dropped = true;
             } else {
                 ++it;
             }
         }
+        return dropped;
     }
 };
 
@@ -572,7 +579,7 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
-    if (g.frame % 60 == 0) g.EvictText();
+    if (g.frame % 60 == 0 && g.EvictText()) ++m_textGeneration;
     g.EvictCustomMeshes();
     m_stats.drawCalls = calls;
     m_stats.instances = list.InstanceCount();
@@ -605,8 +612,7 @@ int GlRenderer::TextTexture(const std::string& text, int pixelSize, bool bold, i
     Impl& g = *m_impl;
     w = h = 0;
     if (text.empty() || pixelSize <= 0) return 0;
-    const auto key = std::make_tuple(text, pixelSize, bold);
-    if (auto it = g.textCache.find(key); it != g.textCache.end()) {
+    if (auto it = g.textCache.find(std::make_tuple(std::string_view(text), pixelSize, bold)); it != g.textCache.end()) {
         const Texture& t = g.textures[it->second];
         w = t.w;
         h = t.h;
@@ -627,7 +633,7 @@ int GlRenderer::TextTexture(const std::string& text, int pixelSize, bool bold, i
     h = rgba->h;
     SDL_FreeSurface(rgba);
     const int handle = g.AddTexture(pixels.data(), w, h);
-    g.textCache[key] = handle;
+    g.textCache.emplace(std::make_tuple(text, pixelSize, bold), handle);
     return handle;
 }
 

@@ -6,7 +6,6 @@
 #include "engine/input/InputSystem.hpp"
 #include "engine/render/GlRenderer.hpp"
 #include "engine/render/NullRenderer.hpp"
-#include "engine/render/UiOverlay.hpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -108,7 +107,7 @@ void RenderSystem::Render() {
     const int w = m_renderer->width(), h = m_renderer->height();
     m_list.Build(Camera::main(), static_cast<float>(w) / static_cast<float>(std::max(1, h)));
     m_overlay.clear();
-    CollectUiOverlay(*m_renderer, Camera::main(), m_overlay);
+    m_ui.Collect(*m_renderer, Camera::main(), m_overlay);
     for (auto& hook : m_hooks) hook(*m_renderer, m_overlay);
     const float unit = static_cast<float>(std::min(w, h)) / 540.f;
     if (!m_status.empty())

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/render/DrawList.hpp"
 #include "engine/render/FrameRenderer.hpp"
+#include "engine/render/UiOverlay.hpp"
 #include "engine/render/Window.hpp"
 
 #include <chrono>
@@ -50,6 +51,8 @@ public:
     FrameRenderer* renderer() const { return m_renderer.get(); }
     Window* window() const { return m_window.get(); }
     const DrawList& drawList() const { return m_list; }
+    // The overlay quads of the last frame built, bottom first.
+    const std::vector<OverlayQuad>& overlay() const { return m_overlay; }
     const RenderStats& stats() const;
 
     // Saves the frame drawn last as a PNG; false with `error` naming the file on failure.
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<FrameRenderer> m_renderer;
     DrawList m_list;
     std::vector<OverlayQuad> m_overlay;
+    UiOverlay m_ui;
     std::vector<OverlayHook> m_hooks;
     std::string m_status;
     float m_fps = 0.f;

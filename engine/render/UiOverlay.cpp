@@ -1,6 +1,5 @@
 #include "engine/render/UiOverlay.hpp"
 
-#include "engine/core/Find.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/graphics/Camera.hpp"
 #include "engine/input/Input.hpp"
@@ -120,39 +119,44 @@ void AddOutline(const Text& text, float alpha, float scale, size_t first, std::v
         }
 }
 
-void AddText(FrameRenderer& r, const Text& text, const Corners& c, std::vector<OverlayQuad>& out) {
+} // namespace
+
+void UiOverlay::AddText(FrameRenderer& r, const Text& text, const Corners& c, std::vector<OverlayQuad>& out) {
     const float alpha = text.effectiveAlpha();
     if (alpha <= 0.001f) return;
     const RectTransform* rt = text.rectTransform();
     const float localW = rt->rect().width;
     const float shownW = glm::length(c[3] - c[0]);
     const float scale = localW > 0 ? shownW / localW : 1.f; // pixels per canvas unit
-    struct Piece {
-        int tex, w, h;
-        Vector4 color;
-    };
-    struct Line {
-        std::vector<Piece> pieces;
-        float width = 0, height = 0;
-    };
-    std::vector<Line> lines;
-    float total = 0;
-    for (const TextLine& tl : text.lines()) {
-        Line line;
-        for (const TextRun& run : tl.runs) {
-            Piece p{};
-            const int px = std::max(1, static_cast<int>(std::lround(run.size * scale)));
-            p.tex = r.TextTexture(run.text, px, run.bold, p.w, p.h);
-            p.color = Premix(run.color, alpha);
-            line.width += static_cast<float>(p.w);
-            line.height = std::max(line.height, static_cast<float>(p.h));
-            line.pieces.push_back(p);
+    // The runs' textures and sizes, looked up again only when the text, its size or spacing,
+    // the pixel scale or the renderer's text textures changed since the last frame.
+    Text::DrawnLayout& layout = text.drawnLayout();
+    const std::vector<TextLine>& lines = text.lines();
+    const Text::DrawnLayout::Key key{&r, text.linesGeneration(), r.textGeneration(), scale, text.fontSize, text.lineSpacing};
+    if (!(layout.key == key)) {
+        layout.pieces.clear();
+        layout.lines.clear();
+        layout.total = 0;
+        for (const TextLine& tl : lines) {
+            Text::DrawnLayout::Line line;
+            line.first = layout.pieces.size();
+            line.count = tl.runs.size();
+            for (const TextRun& run : tl.runs) {
+                Text::DrawnLayout::Piece p{};
+                const int px = std::max(1, static_cast<int>(std::lround(run.size * scale)));
+                p.tex = r.TextTexture(run.text, px, run.bold, p.w, p.h);
+                line.width += static_cast<float>(p.w);
+                line.height = std::max(line.height, static_cast<float>(p.h));
+                layout.pieces.push_back(p);
+            }
+            if (line.height == 0) line.height = text.fontSize * scale * Text::kLineHeight; // an empty line
+            line.height *= text.lineSpacing;
+            layout.total += line.height;
+            layout.lines.push_back(line);
         }
-        if (line.height == 0) line.height = text.fontSize * scale * Text::kLineHeight; // an empty line
-        line.height *= text.lineSpacing;
-        total += line.height;
-        lines.push_back(std::move(line));
+        layout.key = key;
     }
+    const float total = layout.total;
     // Axis-aligned layout in the element's screen box.
     const float left = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), right = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
     const float bottom = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), top = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
@@ -160,16 +164,18 @@ void AddText(FrameRenderer& r, const Text& text, const Corners& c, std::vector<O
     const int col = a % 3, row = a / 3; // 0 left/upper, 1 centre/middle, 2 right/lower
     float y = row == 0 ? top : row == 1 ? (top + bottom + total) * 0.5f : bottom + total;
     const size_t first = out.size();
-    for (const Line& line : lines) {
+    for (size_t l = 0; l < layout.lines.size(); ++l) {
+        const Text::DrawnLayout::Line& line = layout.lines[l];
         float x = col == 0 ? left : col == 1 ? (left + right - line.width) * 0.5f : right - line.width;
-        for (const Piece& p : line.pieces) {
+        for (size_t i = 0; i < line.count; ++i) {
+            const Text::DrawnLayout::Piece& p = layout.pieces[line.first + i];
             if (p.tex) {
                 OverlayQuad q;
                 // Whole pixels keep glyphs crisp.
                 const float x0 = std::round(x), y1 = std::round(y - (line.height - static_cast<float>(p.h)) * 0.5f);
                 const float y0 = y1 - static_cast<float>(p.h), x1 = x0 + static_cast<float>(p.w);
                 q.corners = {Vector2(x0, y0), Vector2(x0, y1), Vector2(x1, y1), Vector2(x1, y0)};
-                q.color = p.color;
+                q.color = Premix(lines[l].runs[i].color, alpha);
                 q.texture = p.tex;
                 out.push_back(q);
             }
@@ -180,7 +186,7 @@ void AddText(FrameRenderer& r, const Text& text, const Corners& c, std::vector<O
     AddOutline(text, alpha, scale, first, out);
 }
 
-void Walk(FrameRenderer& r, const GameObject& go, const Camera* worldCamera, std::vector<OverlayQuad>& out) {
+void UiOverlay::Walk(FrameRenderer& r, const GameObject& go, const Camera* worldCamera, std::vector<OverlayQuad>& out) {
     if (!go.activeInHierarchy()) return;
     if (auto* rt = go.GetComponent<RectTransform>()) {
         Corners c;
@@ -194,20 +200,21 @@ void Walk(FrameRenderer& r, const GameObject& go, const Camera* worldCamera, std
     for (const auto& ch : go.children()) Walk(r, *ch, worldCamera, out);
 }
 
-} // namespace
-
-void CollectUiOverlay(FrameRenderer& renderer, const Camera* camera, std::vector<OverlayQuad>& out) {
-    std::vector<Canvas*> roots;
-    ForEachSceneObject([&](GameObject& go) {
-        if (!go.activeInHierarchy()) return;
-        if (auto* c = go.GetComponent<Canvas>(); c && c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
-    });
-    // World-space canvases under the screen ones; among each kind, sortingOrder then hierarchy.
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+void UiOverlay::Collect(FrameRenderer& renderer, const Camera* camera, std::vector<OverlayQuad>& out) {
+    std::vector<Canvas*>& roots = m_roots;
+    roots.clear();
+    for (Canvas* c : Canvas::Live())
+        if (!c->IsDestroying() && c->isRootCanvas()) roots.push_back(c);
+    // World-space canvases under the screen ones; among each kind, sortingOrder, then the order
+    // they became live. Sorted by insertion: stable, and unlike std::stable_sort it needs no
+    // buffer (there are a handful of roots).
+    auto below = [](const Canvas* a, const Canvas* b) {
         const bool wa = a->renderMode == RenderMode::WorldSpace, wb = b->renderMode == RenderMode::WorldSpace;
         if (wa != wb) return wa;
         return a->sortingOrder < b->sortingOrder;
-    });
+    };
+    for (size_t i = 1; i < roots.size(); ++i)
+        for (size_t j = i; j > 0 && below(roots[j], roots[j - 1]); --j) std::swap(roots[j], roots[j - 1]);
     for (Canvas* c : roots) {
         const bool world = c->renderMode == RenderMode::WorldSpace;
         if (world && !camera) continue;

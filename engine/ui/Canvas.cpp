@@ -69,6 +69,17 @@ void Canvas::Awake() {
     ApplyLayout();
 }
 
+LiveList<Canvas>& Canvas::LiveCanvases() {
+    static LiveList<Canvas> list;
+    return list;
+}
+const std::vector<Canvas*>& Canvas::Live() { return LiveCanvases().items(); }
+// A canvas deleted without going through OnBecameDead (an engine torn down mid-frame) must not
+// stay on the list.
+Canvas::~Canvas() { OnBecameDead(); }
+void Canvas::OnBecameLive() { LiveCanvases().Add(this, m_liveIndex); }
+void Canvas::OnBecameDead() { LiveCanvases().Remove(m_liveIndex); }
+
 void Canvas::OnEnable() { Engine::Get().System<EventSystem>().AddCanvas(this); }
 void Canvas::OnDisable() {
     if (auto* es = Engine::Get().FindSystem<EventSystem>()) es->RemoveCanvas(this);

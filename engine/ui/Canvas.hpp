@@ -18,6 +18,7 @@
 // not used).
 
 #include "engine/core/Component.hpp"
+#include "engine/core/LiveList.hpp"
 #include "engine/core/Registry.hpp"
 
 namespace engine {
@@ -31,6 +32,7 @@ BY_ENUM_NAMES(CanvasScaleMode, "ConstantPixelSize", "ScaleWithScreenSize")
 
 class Canvas : public Behaviour {
 public:
+    ~Canvas() override;
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
@@ -54,7 +56,17 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnBecameLive() override;
+    void OnBecameDead() override;
     static void Reflect(ClassBuilder<Canvas>& c);
+
+    // Canvases (root or not) that are enabled and on an active object, in the order they
+    // became so: what the renderer draws the UI from.
+    static const std::vector<Canvas*>& Live();
+
+private:
+    static LiveList<Canvas>& LiveCanvases();
+    int m_liveIndex = -1;
 };
 
 } // namespace engine

@@ -26,9 +26,36 @@ Vector2 RectTransform::ParentSize() const {
     return p ? p->rect().size() : Vector2(0);
 }
 
+namespace {
+uint64_t g_rectStamps = 0;
+}
+
 Rect RectTransform::rect() const {
-    const Vector2 size = ParentSize() * (m_anchorMax - m_anchorMin) + m_sizeDelta;
-    return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+    const RectTransform* p = ParentRect();
+    const uint64_t parentStamp = p ? p->RectStamp() : 0; // brings the parent's cache up to date
+    // The fields are compared rather than versioned: scene data and the canvas write them
+    // directly.
+    if (m_rectStamp != 0 && p == m_rectParent && parentStamp == m_rectParentStamp && m_anchorMin == m_rectAnchorMin &&
+        m_anchorMax == m_rectAnchorMax && m_pivot == m_rectPivot && m_sizeDelta == m_rectSizeDelta)
+        return m_rect;
+    const Vector2 parentSize = p ? p->m_rect.size() : Vector2(0);
+    const Vector2 size = parentSize * (m_anchorMax - m_anchorMin) + m_sizeDelta;
+    const Rect r{-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+    if (m_rectStamp == 0 || r.x != m_rect.x || r.y != m_rect.y || r.width != m_rect.width || r.height != m_rect.height)
+        m_rectStamp = ++g_rectStamps;
+    m_rect = r;
+    m_rectParent = p;
+    m_rectParentStamp = parentStamp;
+    m_rectAnchorMin = m_anchorMin;
+    m_rectAnchorMax = m_anchorMax;
+    m_rectPivot = m_pivot;
+    m_rectSizeDelta = m_sizeDelta;
+    return m_rect;
+}
+
+uint64_t RectTransform::RectStamp() const {
+    rect();
+    return m_rectStamp;
 }
 
 Vector2 RectTransform::AnchorReference() const {

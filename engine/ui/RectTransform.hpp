@@ -47,7 +47,8 @@ public:
     // Sets the width or height of rect() to `size` without touching the anchors.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
 
-    // The element's rect in its own space: the pivot is at (0, 0).
+    // The element's rect in its own space: the pivot is at (0, 0). Cached: worked out again
+    // only when this element's anchors, pivot or size, its parent or the parent's rect changed.
     Rect rect() const;
     // The four corners in world space (bottom-left, top-left, top-right, bottom-right).
     std::array<Vector3, 4> GetWorldCorners() const;
@@ -83,6 +84,16 @@ private:
     mutable bool m_applied = false;
     mutable Vector2 m_syncedLocal{0}; // localPosition.xy at the last sync
     mutable Vector2 m_syncedReference{0};
+
+    // The cached rect and what it was worked out from. m_rectStamp is a process-wide count
+    // taken anew each time the rect's value changes (0: never worked out), so that a child can
+    // tell whether its parent's rect moved without comparing it.
+    uint64_t RectStamp() const;
+    mutable Rect m_rect{};
+    mutable uint64_t m_rectStamp = 0;
+    mutable const RectTransform* m_rectParent = nullptr;
+    mutable uint64_t m_rectParentStamp = 0;
+    mutable Vector2 m_rectAnchorMin{0}, m_rectAnchorMax{0}, m_rectPivot{0}, m_rectSizeDelta{0};
 };
 
 } // namespace engine

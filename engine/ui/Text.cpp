@@ -44,6 +44,7 @@ const std::vector<TextLine>& Text::lines() const {
         m_parsedColor = color;
         m_parsedSize = fontSize;
         m_parsedRich = richText;
+        ++m_linesGeneration;
     }
     return m_lines;
 }

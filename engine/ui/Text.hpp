@@ -45,6 +45,34 @@ public:
     // The text split into styled runs; re-parsed only when text, colour, size or richText
     // changed since the last call.
     const std::vector<TextLine>& lines() const;
+    // Moves on each time lines() parses the text again (what a cached layout checks).
+    uint64_t linesGeneration() const {
+        lines();
+        return m_linesGeneration;
+    }
+
+    // The renderer's layout of lines() as last drawn: each run's texture and size in pixels
+    // and each line's size, for the pixel scale and the renderer's text generation in `key`.
+    // Kept with the label so that one that did not change costs no texture lookups.
+    struct DrawnLayout {
+        struct Piece {
+            int tex, w, h;
+        };
+        struct Line {
+            size_t first = 0, count = 0; // its pieces
+            float width = 0, height = 0;
+        };
+        std::vector<Piece> pieces;
+        std::vector<Line> lines;
+        float total = 0; // the lines' height
+        struct Key {
+            const void* renderer = nullptr;
+            uint64_t lines = 0, textures = 0;
+            float scale = 0, fontSize = 0, lineSpacing = 0;
+            bool operator==(const Key&) const = default;
+        } key;
+    };
+    DrawnLayout& drawnLayout() const { return m_drawn; }
 
     static void Reflect(ClassBuilder<Text>& c);
 
@@ -55,6 +83,8 @@ private:
     mutable Color m_parsedColor;
     mutable float m_parsedSize = -1;
     mutable bool m_parsedRich = true;
+    mutable uint64_t m_linesGeneration = 0;
+    mutable DrawnLayout m_drawn;
 };
 
 } // namespace engine

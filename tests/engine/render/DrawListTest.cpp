@@ -78,3 +78,22 @@ TEST_F(DrawListTest, NothingDrawnWithoutACamera) {
     EXPECT_FALSE(render->drawList().hasCamera);
     EXPECT_EQ(render->stats().drawCalls, 0);
 }
+
+// Opaque batches go near to far by the far side of each box, so a ground that everything
+// stands on is drawn after what stands on it (the depth test then skips its covered pixels),
+// though its centre is nearer than some of them.
+TEST_F(DrawListTest, GroundUnderEverythingIsDrawnAfterWhatStandsOnIt) {
+    Camera::main()->transform()->SetPosition({0, 10, -10});
+    Camera::main()->transform()->SetEulerAngles({45, 0, 0});
+    auto* ground = Add(BuiltinMesh::Cube, ShaderKind::Standard, {0, -0.25f, 0});
+    ground->transform()->SetLocalScale({20, 0.5f, 30});
+    for (float z : {8.f, -8.f, 0.f}) Add(BuiltinMesh::Cube, ShaderKind::Block, {0, 0.5f, z});
+    Frames(1);
+    const auto& cubes = render->drawList().opaque[int(BuiltinMesh::Cube)];
+    ASSERT_EQ(cubes.size(), 4u);
+    EXPECT_FLOAT_EQ(cubes[0].model[3].z, -8.f);
+    EXPECT_FLOAT_EQ(cubes[1].model[3].z, 0.f);
+    EXPECT_FLOAT_EQ(cubes[2].model[3].z, 8.f);
+    EXPECT_FLOAT_EQ(cubes[3].model[3].x, 0.f);
+    EXPECT_FLOAT_EQ(cubes[3].model[0].x, 20.f); // the ground, last
+}

@@ -3,12 +3,14 @@
 // RenderTest.png in the test's working folder for a person to look at.
 
 #include "RenderFixture.hpp"
+#include "engine/anim/Animator.hpp"
 #include "engine/core/Find.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/graphics/Camera.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/core/SceneManager.hpp"
 
 #include <gmock/gmock.h>
@@ -93,4 +95,48 @@ TEST_F(ScreenshotTest, RenderTestSceneShowsGradientBlockBlendAndUi) {
 
     // Instanced: the whole scene is a handful of draws.
     EXPECT_LE(render->stats().drawCalls, 20);
+}
+
+// The frame is drawn from lists and layouts kept between frames. After a round of changes (a
+// new animator, a block moved under it, a new label text, a resized panel) the frame drawn from
+// them must be, pixel for pixel, the frame drawn with every cache gathered afresh.
+TEST_F(ScreenshotTest, FrameFromKeptListsMatchesAFreshlyGatheredFrame) {
+    if (!StartGl()) GTEST_SKIP() << "no OpenGL 3.3 context can be had here: " << startError;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("scenes/RenderTest.json").IsValid());
+    Frames(3);
+    GameObject* orange = Find("Character Orange");
+    GameObject* block = Find("Block BlockBlend0");
+    GameObject* money = Find("Money");
+    GameObject* panel = Find("Panel");
+    ASSERT_TRUE(orange && block && money && panel);
+    auto lift = std::make_shared<AnimatorController>();
+    AnimatorStateDef up;
+    up.name = "Up";
+    up.loop = true;
+    up.bob = AnimationCurve::Constant(0.6f);
+    up.scale = AnimationCurve::Constant(1.3f);
+    lift->states.push_back(up);
+    auto* anim = orange->AddComponent<Animator>();
+    anim->controller = lift;
+    anim->Play("Up");
+    block->transform()->SetParent(orange->transform(), true);
+    money->GetComponent<Text>()->SetText("<b>12,345</b> coins");
+    auto* rt = panel->GetComponent<RectTransform>();
+    rt->SetSizeDelta(rt->sizeDelta() + Vector2(-80, 60));
+    Frames(1);
+    PixelImage kept;
+    ASSERT_TRUE(render->renderer()->ReadPixels(kept));
+
+    for (Renderer* r : Renderer::Live()) r->poseChain().generation = 0;
+    ForEachSceneObject([](GameObject& go) {
+        if (auto* t = go.GetComponent<Text>()) t->drawnLayout().key = {};
+    });
+    render->Render(); // the same state, drawn again from scratch
+    PixelImage fresh;
+    ASSERT_TRUE(render->renderer()->ReadPixels(fresh));
+    ASSERT_EQ(kept.width, fresh.width);
+    ASSERT_EQ(kept.height, fresh.height);
+    size_t differing = 0;
+    for (size_t i = 0; i < kept.rgba.size(); ++i) differing += kept.rgba[i] != fresh.rgba[i];
+    EXPECT_EQ(differing, 0u);
 }

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using namespace engine;
 using ui_test::Layout;
 
@@ -113,6 +115,47 @@ TEST_F(LayoutTest, ElementsFromSceneDataAreLaidOutAndBadDataIsReported) {
     EXPECT_TRUE(log.Contains("field \"renderMode\": unknown value \"Sideways\""));
     EXPECT_TRUE(log.Contains("Broken.png: not a readable PNG image"));
     EXPECT_TRUE(log.Contains("field \"fillAmount\": expected a number"));
+}
+
+// Rects are cached: every change up the chain that moves a rect must reach the elements below
+// it, with nothing done to them.
+TEST_F(LayoutTest, CachedRectsFollowEveryChangeAboveThem) {
+    Input::source().SetScreen(1000, 2000);
+    Canvas* canvas = MakeCanvas();
+    canvas->scaleMode = CanvasScaleMode::ConstantPixelSize;
+    RectTransform* panel = MakeRect(canvas->gameObject(), {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 400}});
+    RectTransform* box = MakeRect(panel->gameObject(), {{0, 0}, {1, 1}, {0, 0}, {0, 0}, {-20, -40}});
+    RectTransform* leaf = MakeRect(box->gameObject(), {{0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0}});
+    RectTransform* spare = MakeRect(canvas->gameObject(), {{0, 0}, {0, 0}, {0, 0}, {500, 0}, {60, 80}}, "Spare");
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        Vector2 leafSize;
+        Rect leafWorld;
+    };
+    const Case cases[] = {
+        {"as made", [] {}, {90, 360}, {0, 0, 90, 360}},
+        {"parent resized", [&] { box->SetSizeDelta({-100, -40}); }, {50, 360}, {0, 0, 50, 360}},
+        {"grandparent resized", [&] { panel->SetSizeDelta({400, 400}); }, {150, 360}, {0, 0, 150, 360}},
+        {"grandparent's anchors stretched", [&] {
+             panel->SetAnchorMax({0.5f, 0.5f});
+             panel->SetSizeDelta({0, 0});
+         }, {200, 960}, {0, 0, 200, 960}},
+        {"screen resized", [&] { Input::source().SetScreen(800, 2000); }, {150, 960}, {0, 0, 150, 960}},
+        {"canvas scale changed", [&] { canvas->constantScaleFactor = 2.f; }, {50, 460}, {0, 0, 100, 920}},
+        {"moved under another parent", [&] { leaf->transform()->SetParent(spare->transform(), false); },
+         {30, 80}, {1000, 0, 60, 160}},
+        {"new parent's pivot moved", [&] { spare->SetPivot({1, 0}); }, {30, 80}, {880, 0, 60, 160}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        canvas->ApplyLayout();
+        ExpectRect(leaf->rect(), {0, 0, c.leafSize.x, c.leafSize.y});
+        ExpectRect(leaf->WorldRect(), c.leafWorld);
+        // Asked twice, the same answer (the second from the cache).
+        ExpectRect(leaf->rect(), {0, 0, c.leafSize.x, c.leafSize.y});
+    }
 }
 
 } // namespace
