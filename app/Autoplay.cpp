@@ -6,6 +6,8 @@
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputSource.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "game/Managers/Prefs/StoredLevel.hpp"
@@ -46,6 +48,8 @@ constexpr float kBelowTheFloor = -1.5f; // a character this low has fallen off t
 constexpr float kPullDepth = 3.f;      // the grinder's pull volume lies this far in front of it
 constexpr double kStationFor = 8.0;    // seconds the bot gives a walk to a station and a purchase
 constexpr const char* kBlockTag = "Rock"; // the tag the blocks carry
+constexpr float kBlockHeight = 0.25f;  // a block's centre above the floor
+constexpr float kHoleMouth = 1.2f;     // a way to a hole is looked along up to this short of it
 
 Vector2 Flat(const Vector3& v) { return {v.x, v.z}; }
 Vector2 Unit(Vector2 v) {
@@ -57,6 +61,19 @@ float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
     const Vector2 ab = b - a;
     const float t = glm::dot(ab, ab) > 0 ? std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.f, 1.f) : 0.f;
     return glm::length(p - (a + ab * t));
+}
+// No wall, pillar or post (a static solid collider) stands on the straight way from `from` to
+// `to` at a block's height: a person pushes the blocks that have a clear run to the hole.
+bool ClearWay(Vector2 from, Vector2 to) {
+    const Vector2 d = to - from;
+    const float length = glm::length(d) - kHoleMouth;
+    if (length <= 0.f) return true;
+    const Vector3 origin(from.x, kBlockHeight, from.y);
+    for (const engine::RaycastHit& hit :
+         engine::Physics::RaycastAll(origin, Vector3(d.x, 0.f, d.y), length, engine::Physics::kAllLayers,
+                                     engine::QueryTriggerInteraction::Ignore))
+        if (hit.collider && !hit.rigidbody && !hit.collider->isTrigger()) return false;
+    return true;
 }
 Vector2 PressPoint() {
     return {engine::Screen::width * 0.5f, engine::Screen::height * 0.3f};
@@ -365,6 +382,9 @@ bool Autoplay::Push(const Vector2& player, const Vector2& hole, bool grinder) {
             for (auto& h : holder->HoleScales)
                 atAHole = atAHole || (h && glm::length(Flat(p) - Flat(h->transform()->position())) < 1.4f);
             if (atAHole) continue;
+            // Into the arena's hole only along a clear run (the grinder's pull draws round its
+            // own frame).
+            if (!grinder && !ClearWay(Flat(p), hole)) continue;
             const float score = glm::length(Flat(p) - player) + 0.6f * glm::length(Flat(p) - hole);
             if (score < best) best = score, block = g;
         }

@@ -5,6 +5,22 @@
 #include <array>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The phone's vibration motor through the page: Vibration API where the browser has it (not in
+// every browser; some refuse it before the first touch, or throw when it is locked down).
+// 1 when the browser accepted the pattern.
+EM_JS(int, blockyard_vibrate, (int ms), {
+    try {
+        if (typeof navigator === "undefined" || typeof navigator.vibrate !== "function") return 0;
+        return navigator.vibrate(ms) ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+#endif
+
 namespace engine {
 
 namespace {
@@ -14,6 +30,7 @@ constexpr size_t kKinds = static_cast<size_t>(HapticKind::Failure) + 1;
 struct State {
     std::array<int, kKinds> counts{};
     int rumbled = 0;
+    bool enabled = true;
     // Gamepads this module opened (those the input module opened are only borrowed).
     std::vector<SDL_GameController*> opened;
 };
@@ -69,8 +86,16 @@ void Haptics::Play(HapticKind kind) {
     const auto i = static_cast<size_t>(kind);
     if (i >= kKinds) return;
     ++S().counts[i];
-    if (RumbleGamepads(kind)) ++S().rumbled;
+    if (!S().enabled) return;
+    bool reached = RumbleGamepads(kind);
+#ifdef __EMSCRIPTEN__
+    if (blockyard_vibrate(static_cast<int>(RumbleOf(kind).ms)) != 0) reached = true;
+#endif
+    if (reached) ++S().rumbled;
 }
+
+void Haptics::SetEnabled(bool on) { S().enabled = on; }
+bool Haptics::enabled() { return S().enabled; }
 
 int Haptics::count() {
     int n = 0;

@@ -1,6 +1,7 @@
 #include "game/Grinder/RockHolder.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
 #include "game/Arena/Match/AuthoringError.hpp"
 #include "game/Arena/Match/SceneHolder.hpp"
 #include "game/Grinder/GrinderController.hpp"
@@ -15,6 +16,7 @@ BY_COMPONENT(RockHolder)
 void RockHolder::Reflect(engine::ClassBuilder<RockHolder>& c) {
     c.Base<MirvMonoBehaviour>();
     c.Field("RockParents", &RockHolder::RockParents).Field("RockList", &RockHolder::RockList);
+    c.Field("shuffleRocks", &RockHolder::shuffleRocks);
     c.Handler("SetRocks", &RockHolder::SetRocks);
 }
 
@@ -27,7 +29,22 @@ void RockHolder::SetRocks() {
     }
 }
 
+void RockHolder::ShuffleRocks() {
+    std::vector<engine::Transform*> rocks;
+    for (const auto& rock : RockList)
+        if (rock) rocks.push_back(rock->transform());
+    std::vector<engine::Vector3> places;
+    for (engine::Transform* t : rocks) places.push_back(t->position());
+    for (int i = static_cast<int>(places.size()) - 1; i > 0; --i)
+        std::swap(places[i], places[engine::Random::Range(0, i + 1)]);
+    for (size_t i = 0; i < rocks.size(); ++i) {
+        const engine::Vector3 own = rocks[i]->position();
+        rocks[i]->SetPosition(engine::Vector3(places[i].x, own.y, places[i].z));
+    }
+}
+
 void RockHolder::OnSceneLoadComplete() {
+    if (shuffleRocks) ShuffleRocks();
     SceneHolder* holder = SceneHolder::Find();
     if (!holder) {
         AuthoringError(*this, "RockHolder", "the level has no SceneHolder; the rocks count for nothing");

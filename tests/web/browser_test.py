@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The web build in a real browser: serves build/web on 127.0.0.1, opens it in headless
 Chromium (WebGL 2 through SwiftShader) as a phone-sized page, lets the bot play one level to
-its outcome, checks the report line on the console, saves a screenshot and checks it shows the
-arena, then reloads and checks that the stored "Level" survived and the game continued from it.
+its outcome, checks the report line on the console and that the player's hole levelling up
+buzzed the phone (navigator.vibrate, stubbed), saves a screenshot and checks it shows the arena, then reloads and checks that the stored "Level" survived and the game continued from it.
 
     tests/web/browser_test.py [--site build/web] [--out build/web-test] [--timeout 900]
 
@@ -29,6 +29,12 @@ PHONE_W, PHONE_H, PHONE_DPR = 180, 320, 2
 SEED = 5
 # Progress from an earlier session, stored before the bot's run: the game must start there.
 EARLIER_LEVEL = 2
+# Headless Chromium refuses vibration without a real touch: the page gets a recording stand-in.
+VIBRATE_STUB = """
+window.__vibrations = [];
+Object.defineProperty(Navigator.prototype, 'vibrate', {configurable: true, writable: true,
+    value: function (pattern) { window.__vibrations.push(pattern); return true; }});
+"""
 
 
 def serve(site):
@@ -128,6 +134,7 @@ def main():
         page.call("Emulation.setDeviceMetricsOverride", width=PHONE_W, height=PHONE_H,
                   deviceScaleFactor=PHONE_DPR, mobile=True)
         page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        page.call("Page.addScriptToEvaluateOnNewDocument", source=VIBRATE_STUB)
 
         # A hostile query: one clear error line, nothing started, nothing stored.
         page.call("Page.navigate", url=base + "?levels=%3Cscript%3E&autoplay=1")
@@ -164,6 +171,10 @@ def main():
               f"the game started at the level stored earlier ({EARLIER_LEVEL})")
         stopped = page.wait_for(lambda t: t.startswith("blockyard: stopped"), 60, mark) >= 0
         check(stopped, "the page stops after the one level asked for")
+        # Each level-up of the player's hole grows the avatar with a medium impact: a 50 ms buzz.
+        buzzes = page.evaluate("window.__vibrations") or []
+        check(bool(buzzes) and all(b == 50 for b in buzzes),
+              f"the player's hole levelling up buzzes the phone through navigator.vibrate ({buzzes[:8]})")
         print(f"     the level took {time.monotonic() - started:.0f} s in the browser", flush=True)
 
         shot = base64.b64decode(page.call("Page.captureScreenshot", format="png")["data"])

@@ -29,7 +29,9 @@ LEVELS = [
         "scene": "Arena4", "title": "Pillar Park",
         "floor": [(-13, -13, 13, 13)],
         "holes": {"Orange": (10, 10), "Purple": (-10, 10), "Green": (10, -10), "Blue": (-10, -10)},
-        "obstacles": [(x, z, 1.3, 1.3, 1.4) for x in (-5.5, 0, 5.5) for z in (-5.5, 0, 5.5) if (x, z) != (0, 0)],
+        # Eight pillars in a ring round the middle, off the diagonals that lead to the holes.
+        "obstacles": [(x * sx, z * sz, 1.0, 1.0, 1.4) for x, z in ((3.6, 6.5), (6.5, 3.6))
+                      for sx in (-1, 1) for sz in (-1, 1)],
         "groups": [("grid", "LightOrangeMid", (0, 0), 4, 4), ("grid", "Yellow", (-2.8, 2.8), 3, 3),
                    ("grid", "Yellow", (2.8, -2.8), 3, 3), ("grid", "White", (2.8, 2.8), 3, 3),
                    ("grid", "LightGreenMid", (-2.8, -2.8), 3, 3), ("ring", "Blue", (0, 0), 8.3, 14)],
@@ -38,14 +40,15 @@ LEVELS = [
         "palette": {"floor": "#DDF3E4", "wall": "#7BB394", "obstacle": "#A8D5BA",
                     "top": "#A1E3C0", "bottom": "#F6F9D4", "camera": "#BFE8CF"},
         "holeData": [7, 9, 11, 14, 17, 22], "clock": 120,
-        "rivals": {"speed": 1.3, "reach": 1.1, "choice": 1},
+        "rivals": {"speed": 1.1, "reach": 0.95, "choice": 3},
     },
     {
         "scene": "Arena5", "title": "The Divide",
         "floor": [(-15, -12, 15, 12)],
         "holes": {"Orange": (12, 9), "Purple": (-12, 9), "Green": (12, -9), "Blue": (-12, -9)},
-        # A wall across the middle with two wide gaps.
-        "obstacles": [(-11.0, 0, 8.0, 0.5, 1.0), (0, 0, 4.0, 0.5, 1.0), (11.0, 0, 8.0, 0.5, 1.0)],
+        # A wall across the middle in three pieces: two wide gaps in the middle and a narrow one
+        # by each side wall, so that every way home has a gap near it.
+        "obstacles": [(-10.0, 0, 5.0, 0.5, 1.0), (0, 0, 5.0, 0.5, 1.0), (10.0, 0, 5.0, 0.5, 1.0)],
         "groups": [("grid", "LightPurpleMid", (-7.5, 4.5), 4, 3), ("grid", "LightOrangeMid", (7.5, 4.5), 4, 3),
                    ("grid", "LightGreenMid", (7.5, -4.5), 4, 3), ("grid", "Blue", (-7.5, -4.5), 4, 3),
                    ("line", "White", (-5.5, 2.0), (5.5, 2.0), 9), ("line", "Yellow", (-5.5, -2.0), (5.5, -2.0), 9),
@@ -55,7 +58,7 @@ LEVELS = [
         "palette": {"floor": "#F6EAD4", "wall": "#C08A5B", "obstacle": "#D9A877",
                     "top": "#FFD194", "bottom": "#FFF3E0", "camera": "#F3D9B1"},
         "holeData": [8, 10, 12, 15, 18, 24], "clock": 120,
-        "rivals": {"speed": 1.05, "reach": 1.1, "choice": 2},
+        "rivals": {"speed": 1.1, "reach": 1.05, "choice": 3},
     },
     {
         "scene": "Arena6", "title": "Crossing",
@@ -74,7 +77,7 @@ LEVELS = [
         "palette": {"floor": "#E3E9FB", "wall": "#6C7FD8", "obstacle": "#9AA8EA",
                     "top": "#A9C1FF", "bottom": "#F1E4FF", "camera": "#C9D3F7"},
         "holeData": [8, 10, 13, 16, 20, 25], "clock": 120,
-        "rivals": {"speed": 1.3, "reach": 1.1, "choice": 1},
+        "rivals": {"speed": 0.9, "reach": 1.0, "choice": 4},
     },
     {
         "scene": "Arena7", "title": "Open Yard",
@@ -93,7 +96,57 @@ LEVELS = [
         "palette": {"floor": "#FBE3EC", "wall": "#D46A8C", "obstacle": "#E89AB4",
                     "top": "#FF9A9E", "bottom": "#FAD0C4", "camera": "#F5C6D3"},
         "holeData": [9, 11, 14, 17, 21, 27], "clock": 140,
-        "rivals": {"speed": 2.8, "reach": 1.1, "choice": 2},
+        "rivals": {"speed": 2.2, "reach": 1.05, "choice": 3},
+    },
+    # The mixed levels: arenas with the gates and glass of the fixture levels. Fixtures:
+    # (prefab, name, (x, z), yaw in degrees, height).
+    {
+        "scene": "Glasshouse", "title": "Glasshouse",
+        # A glasshouse in the middle: a wall piece either side of a glass door to the north and
+        # the south, free-standing glass to the east and west; colour gates on the ways out of
+        # the bays at the ends.
+        "floor": [(-13, -12, 13, 12), (-9, -16, 9, 16)],
+        "holes": {"Orange": (9.5, 8.5), "Purple": (-9.5, 8.5), "Green": (9.5, -8.5), "Blue": (-9.5, -8.5)},
+        "obstacles": [(-3.2, 4, 2.4, 0.4, 1.0), (3.2, 4, 2.4, 0.4, 1.0), (-3.2, -4, 2.4, 0.4, 1.0),
+                      (3.2, -4, 2.4, 0.4, 1.0)],
+        "fixtures": [("GlassPane", "Pane North", (0, 4), 0, 0.8), ("GlassPane", "Pane South", (0, -4), 0, 0.8),
+                     ("GlassSide", "Side East", (5, 0), 90, 0.8), ("GlassSide", "Side West", (-5, 0), 90, 0.8),
+                     ("GateOrange", "Gate Orange", (4, 12.5), 0, 0), ("GatePurple", "Gate Purple", (-4, 12.5), 0, 0),
+                     ("GateGreen", "Gate Green", (4, -12.5), 0, 0), ("GateBlue", "Gate Blue", (-4, -12.5), 0, 0)],
+        "groups": [("grid", "Yellow", (0, 0), 5, 5), ("grid", "LightOrangeMid", (9, 0), 2, 4),
+                   ("grid", "LightPurpleMid", (-9, 0), 2, 4), ("line", "White", (-5, -8.5), (5, -8.5), 7),
+                   ("line", "Blue", (-5, 8.5), (5, 8.5), 7), ("grid", "Red", (0, 13), 3, 2),
+                   ("grid", "LightGreenMid", (0, -13), 3, 2)],
+        "respawns": [((9, -3.5), "LightOrangeMid"), ((-9, 3.5), "LightPurpleMid"), ((0, 11), "Red")],
+        "spawners": [((0, -11), "LightGreenMid"), ((0, 6.5), "White")],
+        "palette": {"floor": "#E6F4F1", "wall": "#5FA8A0", "obstacle": "#8CCFC6",
+                    "top": "#9FE2D8", "bottom": "#F3E8FF", "camera": "#CDEDE8"},
+        "holeData": [8, 10, 13, 16, 20, 25], "clock": 120,
+        "rivals": {"speed": 1.4, "reach": 1.1, "choice": 3},
+    },
+    {
+        "scene": "LastLight", "title": "Last Light",
+        # A stepped diamond, a hole at each tip: glass across two arms, colour gates on the
+        # rivals' ways home, see-through roofs over the player's.
+        "floor": [(-6, -16, 6, 16), (-11, -12, 11, 12), (-16, -6, 16, 6)],
+        "holes": {"Orange": (13.5, 0), "Purple": (0, 13.5), "Green": (0, -13.5), "Blue": (-13.5, 0)},
+        "obstacles": [(x, z, 1.0, 1.0, 1.2) for x in (-4.5, 4.5) for z in (-4.5, 4.5)],
+        "fixtures": [("GlassPane", "Pane North", (0, 8.5), 0, 0.8), ("GlassPane", "Pane South", (0, -8.5), 0, 0.8),
+                     ("GlassSide", "Side West", (-8.5, 0), 90, 0.8),
+                     ("GatePurple", "Gate Purple", (0, 5.5), 0, 0), ("GateGreen", "Gate Green", (0, -5.5), 0, 0),
+                     ("GateBlue", "Gate Blue", (-5.5, 0), 90, 0),
+                     ("GateSeeThrough", "Shade 1", (5.5, 0), 90, 0), ("GateSeeThrough", "Shade 2", (8.5, 0), 90, 0)],
+        "groups": [("ring", "Yellow", (0, 0), 2.6, 10), ("grid", "White", (0, 0), 2, 2),
+                   ("grid", "LightOrangeMid", (7.5, 7.5), 3, 3), ("grid", "LightPurpleMid", (-7.5, 7.5), 3, 3),
+                   ("grid", "LightGreenMid", (7.5, -7.5), 3, 3), ("grid", "Blue", (-7.5, -7.5), 3, 3),
+                   ("grid", "Red", (-10.5, 4), 2, 2), ("grid", "Red", (-10.5, -4), 2, 2),
+                   ("grid", "Black", (3, 11), 2, 2), ("grid", "Black", (3, -11), 2, 2)],
+        "respawns": [((7.5, 4.5), "LightOrangeMid"), ((-7.5, -4.5), "Blue"), ((2.5, -2.5), "White")],
+        "spawners": [((-3, 10.5), "LightPurpleMid"), ((-3, -10.5), "LightGreenMid"), ((10.5, 3.5), "Yellow")],
+        "palette": {"floor": "#EFE4F8", "wall": "#7B5EA7", "obstacle": "#A98BD1",
+                    "top": "#FFB88C", "bottom": "#F6D6E8", "camera": "#E8D5F5"},
+        "holeData": [9, 11, 14, 17, 21, 27], "clock": 120,
+        "rivals": {"speed": 1.35, "reach": 1.1, "choice": 4},
     },
 ]
 
@@ -193,6 +246,8 @@ def check_place(layout, x, z, what):
     on_floor = all(inside(layout["floor"], x + dx, z + dz) for dx in (-m, m) for dz in (-m, m))
     in_pit = any(abs(x - hx) < HOLE / 2 + m and abs(z - hz) < HOLE / 2 + m for hx, hz in layout["holes"].values())
     in_obstacle = any(abs(x - ox) < sx / 2 + m and abs(z - oz) < sz / 2 + m for ox, oz, sx, sz, _ in layout["obstacles"])
+    # A fixture's posts and panes stand within 1.7 of its place.
+    in_obstacle = in_obstacle or any(math.hypot(x - fx, z - fz) < 1.7 for _, _, (fx, fz), _, _ in layout.get("fixtures", []))
     if not on_floor or in_pit or in_obstacle:
         sys.exit(f"{what}: ({x:.2f}, {z:.2f}) is " +
                  ("off the floor" if not on_floor else "in a pit" if in_pit else "inside an obstacle"))
@@ -244,6 +299,9 @@ def level(layout, template):
                 objects.append(box(f"wall{k}", f"Wall {k}", ((a + b) / 2, 0.5, at + off), (length, 1, WALL), mats["wall"]))
     for k, (x, z, sx, sz, h) in enumerate(layout["obstacles"]):
         objects.append(box(f"obstacle{k}", f"Obstacle {k}", (x, h / 2, z), (sx, h, sz), mats["obstacle"]))
+    for k, (prefab, name, (x, z), yaw, y) in enumerate(layout.get("fixtures", [])):
+        objects.append({"id": f"fx{k}", "name": name, "prefab": f"prefabs/Fixtures/{prefab}.json",
+                        "transform": {"position": [r(x), y, r(z)], "rotation": [0, yaw, 0]}})
 
     drops = {}
     for team in TEAMS:

@@ -1,5 +1,6 @@
 #include "game/Managers/Prefs/SettingsManager.hpp"
 
+#include "engine/platform/Haptics.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "game/Managers/Events/EventRunner.hpp"
 
@@ -7,12 +8,14 @@ namespace Kestrun::Managers {
 
 void SettingsManager::Initialize() {
     vibOn = engine::PlayerPrefs::GetInt(kVibrationKey, 1) == 1;
+    engine::Haptics::SetEnabled(vibOn);
     Events::EventRunner::ChangeVibMode(vibOn);
 }
 
 void SettingsManager::ChangeVib(bool newVib) {
     vibOn = newVib;
     engine::PlayerPrefs::SetInt(kVibrationKey, vibOn ? 1 : 0);
+    engine::Haptics::SetEnabled(vibOn);
     Events::EventRunner::ChangeVibMode(vibOn);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // SettingsManager: the player's one setting, vibration on or off, stored under
 // "VibrationState" (1 on, anything else off, absent on) and announced on the bus with
-// VibrationChange whenever it is read at start-up or changed. The hub initialises it after the
+// VibrationChange whenever it is read at start-up or changed. The setting switches the
+// haptic devices (engine::Haptics::SetEnabled): off means no gamepad rumble and no phone
+// buzz. The hub initialises it after the
 // menu, so the game panel already listens when the stored setting is announced.
 
 #include "engine/core/Registry.hpp"

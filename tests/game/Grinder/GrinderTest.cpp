@@ -7,10 +7,15 @@
 #include "engine/input/Input.hpp"
 #include "engine/input/InputSource.hpp"
 #include "game/Managers/Pool/PoolingManager.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/core/Registry.hpp"
 #include "game/Grinder/UpgradeScriptable.hpp"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace grindertest {
 namespace {
@@ -196,6 +201,38 @@ TEST_F(GrinderTest, SetRocksListsTheParentsChildren) {
     ASSERT_TRUE(engine::CallHandler(*type, holder, "SetRocks"));
     ASSERT_EQ(holder->RockList.size(), 10u); // Rock0's child "Chip" is not a rock of its own
     for (int i = 0; i < 10; ++i) EXPECT_EQ(holder->RockList[static_cast<size_t>(i)].get(), Rock(i));
+}
+
+// A shuffled field deals the rocks out over the same places (each keeping its own height), and
+// the same seed deals the same field.
+TEST_F(GrinderTest, ShuffleRocksDealsTheSamePlacesAnew) {
+    RockHolder* holder = Rocks();
+    auto places = [&] {
+        std::vector<engine::Vector3> p;
+        for (const auto& rock : holder->RockList) p.push_back(rock->transform()->position());
+        return p;
+    };
+    auto flat = [](std::vector<engine::Vector3> p) {
+        std::vector<std::pair<float, float>> xz;
+        for (const auto& v : p) xz.emplace_back(v.x, v.z);
+        std::sort(xz.begin(), xz.end());
+        return xz;
+    };
+    const std::vector<engine::Vector3> before = places();
+    engine::Random::InitState(7);
+    holder->ShuffleRocks();
+    const std::vector<engine::Vector3> dealt = places();
+    EXPECT_EQ(flat(dealt), flat(before));
+    int moved = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_FLOAT_EQ(dealt[i].y, before[i].y) << "rock " << i;
+        moved += dealt[i].x != before[i].x || dealt[i].z != before[i].z;
+    }
+    EXPECT_GT(moved, 0);
+    for (size_t i = 0; i < before.size(); ++i) holder->RockList[i]->transform()->SetPosition(before[i]);
+    engine::Random::InitState(7);
+    holder->ShuffleRocks();
+    EXPECT_EQ(places(), dealt);
 }
 
 // Level faults are reported with the level and the object and change nothing: a "Rock" without

@@ -1,5 +1,6 @@
 #include "game/Arena/Characters/Rivals/AiMovement.hpp"
 
+#include "engine/core/Find.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
@@ -45,6 +46,12 @@ constexpr int kMostCandidates = 8; // targetCandidates beyond this choose as 8 d
 // rival follows the wall sideways for kDetourTime, trying the other side when that is blocked.
 constexpr float kBlockedShare = 0.3f;
 constexpr float kDetourTime = 1.5f;
+// A block this close to a rival (on the floor plane: the gathering area's reach plus the pull
+// point's lead, whichever way the rival turns) is carried by it: its owner goes home only while
+// it carries one, and other rivals leave it alone.
+constexpr float kCarryDistance = 2.3f;
+// Heading home and carrying nothing this close to home: the blocks went into the hole.
+constexpr float kDroppedNearHome = 3.f;
 // Heading home for longer than this (the way blocked) counts as arriving there.
 constexpr float kHomeTimeLimit = 20.f;
 constexpr engine::RigidbodyConstraints kGrounded = engine::RigidbodyConstraints::FreezePositionY;
@@ -132,9 +139,14 @@ void AiMovement::GetTarget() {
     // The block just reached or given up on is not chosen again while there are others.
     const engine::GameObject* previous = targetPosition.get();
     bool skippedPrevious = false;
+    // Blocks another rival carries are its own: fighting over them loses them for both.
+    engine::FindObjectsOfType<AiMovement>(m_rivals);
+    std::erase(m_rivals, this);
     for (const auto& entry : holder->Collectables()) {
         engine::GameObject* g = entry.get();
         if (!Reachable(g)) continue;
+        if (std::any_of(m_rivals.begin(), m_rivals.end(), [g](const AiMovement* r) { return r->Carries(*g); }))
+            continue;
         if (g == previous) skippedPrevious = true;
         else if (std::find(pool.begin(), pool.end(), g) == pool.end()) pool.push_back(g);
     }
@@ -212,6 +224,22 @@ void AiMovement::Update() {
         GetTarget();
         return;
     }
+    if (movinghole && !Carrying()) {
+        const engine::Transform* home = droppos.get();
+        engine::Vector3 d = home ? home->position() - self->position() : engine::Vector3(0);
+        d.y = 0.f;
+        if (!home || glm::length(d) <= kDroppedNearHome) {
+            Arrived(); // all dropped into the hole
+            return;
+        }
+        // Lost what it carried on the way (taken, pushed off, dropped elsewhere): gather again,
+        // and head home from the next block on.
+        if (CounterArea* area = _counterArea.get()) area->AreaLeaved();
+        movinghole = false;
+        counter = kArrivalsBeforeHome - 1;
+        GetTarget();
+        return;
+    }
     if (movinghole && (m_targetSince += dt) > kHomeTimeLimit) {
         Arrived(); // the way home is blocked: the area is reset as if it had got there
         return;
@@ -279,6 +307,21 @@ bool AiMovement::Held(const engine::GameObject& block) const {
     return point && glm::length(block.transform()->position() - point->position()) <= kHeldDistance;
 }
 
+bool AiMovement::Carries(const engine::GameObject& block) const {
+    if (!_counterArea || !block.activeInHierarchy()) return false;
+    engine::Vector3 d = block.transform()->position() - transform()->position();
+    d.y = 0.f;
+    return glm::length(d) <= kCarryDistance;
+}
+
+bool AiMovement::Carrying() const {
+    const SceneHolder* holder = SceneHolder::Find();
+    if (!holder) return false;
+    for (const auto& entry : holder->Collectables())
+        if (const engine::GameObject* g = entry.get(); g && Reachable(g) && Carries(*g)) return true;
+    return false;
+}
+
 bool AiMovement::IsSpawnPlace(const engine::GameObject* target) const {
     const SpawnController* spawn = GetComponent<SpawnController>();
     return spawn && spawn->SpawnPos && spawn->SpawnPos->gameObject() == target;
@@ -315,7 +358,8 @@ void AiMovement::Arrived() {
         return;
     }
     ++counter;
-    if (counter >= kArrivalsBeforeHome) GOTOBASE();
+    // Home only with something to drop: an empty trip home would waste the walk.
+    if (counter >= kArrivalsBeforeHome && Carrying()) GOTOBASE();
     else GetTarget();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // AiMovement: a rival's brain and legs. It walks the rival by moving its transform (the body is
 // kinematic while there is floor) from one random block of SceneHolder::Collectables to the
-// next, counting arrivals (within 1 unit); at the sixth arrival, or when its gathering area
+// next, counting arrivals (within 1 unit); at the sixth arrival while it carries a block (one
+// within 2.3 of it on the floor plane, its gathering area's reach), or when its gathering area
 // says so (GOTOBASE), it heads for `droppos` at home; there it resets the area ("Redirected")
 // and heads for its spawn place, where arriving counts as an ordinary arrival. A target that has
 // been switched off counts as an arrival at once. For 1 s after touching another character
@@ -17,7 +18,7 @@
 // blocked head-on follows the wall sideways for 1.5 s; a way home blocked for 20 s counts as
 // arriving there.
 //
-// Targets are the active blocks on the floor. A block held by the gathering area at its pull
+// Targets are the active blocks on the floor that no other rival carries. A block held by the gathering area at its pull
 // point counts as arrived; a target that leaves the floor, or is not reached within 12 s, is
 // dropped for another without counting. With no block left to aim for the rival waits at its
 // spawn place by its hole and looks again every frame; the wait counts no arrival.
@@ -94,6 +95,10 @@ private:
     bool Reachable(const engine::GameObject* block) const;
     // Held by the gathering area at its pull point.
     bool Held(const engine::GameObject& block) const;
+    // The block lies within the gathering area's reach (2.3 from the rival on the floor plane).
+    bool Carries(const engine::GameObject& block) const;
+    // Some block of the level is carried.
+    bool Carrying() const;
     bool IsSpawnPlace(const engine::GameObject* target) const;
     void WaitAtHome();
     // Where the rival ends when moved by `delta`, swept against walls and the arena's edge.
@@ -116,4 +121,5 @@ private:
     float m_detourLeft = 0.f;  // seconds still to follow a wall
     float m_detourSide = 1.f;  // which way along it (+1 left, -1 right)
     std::vector<engine::GameObject*> m_candidates; // GetTarget's scratch
+    std::vector<AiMovement*> m_rivals;              // GetTarget's scratch: the other rivals
 };

@@ -126,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Arenas, ArenaFramingTest,
                                          "scenes/Arena4.json", "scenes/Arena5.json", "scenes/Arena6.json",
                                          "scenes/Arena7.json",
                                          "scenes/Grinder1.json", "scenes/Grinder2.json", "scenes/Grinder3.json",
-                                         "scenes/GateYard.json", "scenes/ShadeWalk.json", "scenes/GlassYard.json"));
+                                         "scenes/GateYard.json", "scenes/ShadeWalk.json", "scenes/GlassYard.json",
+                                         "scenes/Glasshouse.json", "scenes/LastLight.json"));
 
 TEST_F(FramingTest, TheLiveRigFramesTheBaseAndABlendKeepsTheCharacterInView) {
     StartArena();

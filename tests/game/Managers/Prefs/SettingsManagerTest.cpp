@@ -7,6 +7,7 @@
 #include "game/Managers/Assets/AssetManager.hpp"
 #include "game/Managers/Menu/MenuManager.hpp"
 #include "engine/core/Find.hpp"
+#include "engine/platform/Haptics.hpp"
 
 #include <gmock/gmock.h>
 
@@ -60,10 +61,12 @@ TEST_F(SettingsTest, TheStoredSettingIsReadAndAnnouncedAtStartUp) {
         TearDown();
         SetUp();
         announced.clear();
+        engine::Haptics::SetEnabled(!c.on); // what an earlier session might have left
         if (c.stored >= 0)
             engine::PlayerPrefs::SetInt("VibrationState", c.stored);
         StartListening();
         EXPECT_EQ(Settings().VibOn(), c.on);
+        EXPECT_EQ(engine::Haptics::enabled(), c.on) << "the setting switches the haptic devices";
         EXPECT_THAT(announced, ElementsAre(c.on));
         // Reading writes nothing: a first start leaves the key absent.
         EXPECT_EQ(engine::PlayerPrefs::HasKey("VibrationState"), c.stored >= 0);
@@ -73,11 +76,17 @@ TEST_F(SettingsTest, TheStoredSettingIsReadAndAnnouncedAtStartUp) {
 TEST_F(SettingsTest, PressingTheToggleTwiceStoresAndAnnouncesEachChange) {
     StartListening();
     std::vector<int> stored;
+    std::vector<bool> devices;
     for (int press = 0; press < 2; ++press) {
         Settings().ChangeVib(!Settings().VibOn()); // what the game panel's button does
         stored.push_back(engine::PlayerPrefs::GetInt("VibrationState", -1));
+        devices.push_back(engine::Haptics::enabled());
+        engine::Haptics::ResetCount();
+        engine::Haptics::MediumImpact();
+        EXPECT_EQ(engine::Haptics::count(), 1) << "a pulse is counted whether or not it buzzes";
     }
     EXPECT_THAT(stored, ElementsAre(0, 1));
+    EXPECT_THAT(devices, ElementsAre(false, true));
     EXPECT_THAT(announced, ElementsAre(true, false, true)); // start-up, then the two presses
 }
 

@@ -89,6 +89,46 @@ TEST_F(RivalsTest, TheSixthArrivalSendsTheRivalHomeWithItsCountBackAtZero) {
     EXPECT_EQ(rival->target(), engine::Find("RivalsTest/Drop"));
 }
 
+// Home only with something to drop: the sixth arrival with nothing carried goes on gathering;
+// a rival sent home that carries nothing (lost it on the way) resets its area and gathers
+// again, unless it is by its hole (what it carried went in).
+TEST_F(RivalsTest, ARivalCarryingNothingDoesNotWalkHome) {
+    StartLevel();
+    // Six arrivals at markers out of reach behind it: nothing carried, so no way home.
+    engine::GameObject* far = Marker({0, 0, -20});
+    for (int i = 1; i <= 6; ++i) {
+        engine::GameObject* here = Marker(RivalPos());
+        Aim(here, {far});
+        Frames(1);
+        here->transform()->SetPosition({0, 0, 40}); // the next arrival finds it far away
+        EXPECT_EQ(rival->arrivals(), i);
+        EXPECT_FALSE(rival->headingHome());
+    }
+    EXPECT_EQ(rival->target(), far);
+
+    // Sent home by its area while it carries nothing, away from home: it resets the area and
+    // gathers again, the next carried arrival sending it home.
+    rival->transform()->SetPosition({8, 0, 0}); // 16 from the drop point
+    engine::GameObject* stray = Block(40, 40); // a block the area counted, far out of reach
+    area->OnTriggerEnter(*stray->GetComponentInChildren<engine::Collider>());
+    rival->GOTOBASE();
+    Frames(1);
+    EXPECT_FALSE(rival->headingHome());
+    EXPECT_EQ(rival->arrivals(), 5);
+    EXPECT_TRUE(rival->target() == far || rival->target() == stray);
+    EXPECT_EQ(area->count(), 0);
+    EXPECT_FALSE(area->sentHome());
+    EXPECT_EQ(log.Count("Redirected"), 0u);
+
+    // By the hole: what it carried went in, an arrival home.
+    rival->transform()->SetPosition(engine::Find("RivalsTest/Drop")->transform()->position() + engine::Vector3(2, 0, 0));
+    rival->GOTOBASE();
+    Frames(1);
+    EXPECT_FALSE(rival->headingHome());
+    EXPECT_EQ(log.Count("Redirected"), 1u);
+    EXPECT_EQ(rival->target(), engine::Find("RivalsTest/Spawn"));
+}
+
 TEST_F(RivalsTest, ATargetSwitchedOffIsReplacedAndCountedAsAnArrival) {
     StartLevel();
     engine::GameObject* block = Block(-20, 20);
@@ -141,9 +181,11 @@ TEST_F(RivalsTest, ArrivingHomeResetsTheAreaLogsAndHeadsForTheSpawnPlace) {
     for (int i = 0; i < 12; ++i)
         area->OnTriggerEnter(*collider);
     area->leavedCD = -3.f;
+    // It carries a block (at its pull point, dragged along on the way).
+    holder->AddCollectable(Block(area->pullpos->position().x, area->pullpos->position().z));
     rival->GOTOBASE();
     Frames(1);
-    ASSERT_EQ(area->count(), 12);
+    ASSERT_GE(area->count(), 12);
     ASSERT_TRUE(area->sentHome());
     ASSERT_TRUE(Until([&] { return !rival->headingHome(); }, 3.0));
     EXPECT_EQ(log.Count("Redirected"), 1u);
