@@ -113,23 +113,30 @@ void Autoplay::OnLevelStart() {
     m_stationsFound = false;
     m_skipped.clear();
     m_chases.clear();
+    m_rivalsFound = false;
     m_longestChase = 0;
 }
 
 void Autoplay::WatchRivals() {
     const double now = engine::Engine::Get().timeExact();
-    for (AiMovement* rival : engine::FindObjectsOfType<AiMovement>()) {
-        auto it = std::find_if(m_chases.begin(), m_chases.end(),
-                               [&](const Chase& c) { return c.rival.get() == rival; });
-        if (it == m_chases.end()) it = m_chases.insert(m_chases.end(), Chase{rival, nullptr, now});
+    // The rivals are the level scene's own: they are looked up once, in the level's first
+    // frame (inactive ones too), not by a walk over the whole scene in every frame. A rival
+    // counts while its object is active, as a lookup of the active objects would find it.
+    if (!m_rivalsFound) {
+        m_rivalsFound = true;
+        for (AiMovement* rival : engine::FindObjectsOfType<AiMovement>(true)) m_chases.push_back(Chase{rival, nullptr, now});
+    }
+    for (Chase& chase : m_chases) {
+        auto* rival = static_cast<AiMovement*>(chase.rival.get());
+        if (!rival || rival->IsDestroying() || !rival->gameObject()->activeInHierarchy()) continue;
         const engine::GameObject* target = rival->target();
         // Blocks only: the way home and back is not a chase.
         if (target && !target->CompareTag("Rock")) target = nullptr;
-        if (target != it->target) {
-            it->target = target;
-            it->since = now;
+        if (target != chase.target) {
+            chase.target = target;
+            chase.since = now;
         } else if (target && rival->moving()) {
-            m_longestChase = std::max(m_longestChase, now - it->since);
+            m_longestChase = std::max(m_longestChase, now - chase.since);
         }
     }
 }

@@ -114,7 +114,8 @@ private:
         const engine::GameObject* target = nullptr;
         double since = 0;
     };
-    std::vector<Chase> m_chases;
+    std::vector<Chase> m_chases; // one for each of the level's rivals
+    bool m_rivalsFound = false;
     double m_longestChase = 0;
     engine::Ref<engine::GameObject> m_station; // the upgrade station being walked to
     // The level's upgrade stations, looked up once per level (not in every frame).

@@ -1,5 +1,6 @@
 #include "FrameStats.hpp"
 
+#include "engine/core/AllocationCounter.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/physics/detail/PhysicsWorld.hpp"
 
@@ -16,14 +17,14 @@ double BulletSeconds() {
 namespace app {
 
 void FrameStats::BeginFrame() {
-    m_allocationsBefore = AllocationCount();
+    m_allocationsBefore = engine::AllocationCount();
     m_bulletBefore = BulletSeconds();
     m_began = std::chrono::steady_clock::now();
 }
 
 void FrameStats::EndFrame(bool playing) {
     const auto now = std::chrono::steady_clock::now();
-    const uint64_t allocations = AllocationCount() - m_allocationsBefore;
+    const uint64_t allocations = engine::AllocationCount() - m_allocationsBefore;
     const double seconds = std::chrono::duration<double>(now - m_began).count();
     const double bullet = BulletSeconds() - m_bulletBefore;
     Add(m_all, seconds, bullet, allocations);
@@ -52,7 +53,7 @@ void FrameStats::PrintTotals(std::FILE* out, const char* what, const Totals& t) 
     if (t.bulletSeconds > 0)
         std::fprintf(out, ", Bullet stepSimulation %.4f ms a frame (frame / step %.2f)",
                      t.bulletSeconds * 1000.0 / n, t.seconds / t.bulletSeconds);
-    if (AllocationsCounted())
+    if (engine::AllocationsCounted())
         std::fprintf(out, ", %.2f allocations a frame (%llu frames allocated, at most %llu in one)",
                      static_cast<double>(t.allocations) / n, static_cast<unsigned long long>(t.framesAllocating),
                      static_cast<unsigned long long>(t.mostInAFrame));

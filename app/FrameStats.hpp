@@ -1,7 +1,7 @@
 #pragma once
 // --frame-stats: what the app's own frames cost, measured in the shipped binary. Every frame of
 // the loop (input, bot, game, render pass) is timed and its heap allocations counted (the app
-// replaces the global operator new to count them); Bullet's stepSimulation time in the same
+// links the engine's allocation counter); Bullet's stepSimulation time in the same
 // frames is read from the physics world. Frames while a level is being played, after the
 // first kSettleFrames of it, are "steady play"; the report gives them apart from the rest.
 
@@ -10,11 +10,6 @@
 #include <cstdio>
 
 namespace app {
-
-// Heap allocations made by the process so far (0 when the counter is not built in, under
-// AddressSanitizer).
-uint64_t AllocationCount();
-bool AllocationsCounted();
 
 class FrameStats {
 public:
@@ -27,6 +22,7 @@ public:
     void Print(std::FILE* out) const;
     // Wall time of the frames in which a level was played (the match itself).
     double playSeconds() const { return m_play.seconds; }
+    uint64_t playFrames() const { return m_play.frames; }
 
 private:
     struct Totals {

@@ -20,6 +20,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneLoader.hpp"
 #include "game/Authoring/LayoutImage.hpp"
+#include "game/Authoring/LayoutMapping.hpp"
 #include "game/Authoring/LevelGenerator.hpp"
 #include "game/Authoring/PolygonTester.hpp"
 #include "engine/graphics/MeshFile.hpp"
@@ -40,17 +41,12 @@ namespace {
 // Ids of the objects this tool writes begin with this.
 constexpr const char* kIdPrefix = "layout:";
 
-struct Mapping {
-    ColorToPrefab rule;
-    std::string objPath;
-};
-
-struct Settings {
-    std::string generator = "Layout";
-    engine::Vector3 origin{0.f};
-    bool everyColorMaps = true;
-    std::vector<Mapping> mappings;
-};
+// The text of `key` in a scene object or component; empty when missing or not text (a hand-edited
+// scene may hold anything there, and the loader reports it later).
+std::string TextOf(const nlohmann::ordered_json& o, const char* key) {
+    const auto it = o.find(key);
+    return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
 
 [[noreturn]] void Fail(const std::string& line) {
     std::fprintf(stderr, "blockyard-layout: error: %s\n", line.c_str());
@@ -78,48 +74,6 @@ nlohmann::ordered_json ReadScene(const std::string& path) {
 
 // The loader's form of an ordered document.
 nlohmann::json Plain(const nlohmann::ordered_json& doc) { return nlohmann::json::parse(doc.dump()); }
-
-Settings ReadMapping(const std::string& path, engine::AssetCache& assets) {
-    const nlohmann::json doc = ReadJson(path);
-    if (!doc.is_object())
-        Fail(path + ": expected an object with \"colormappings\"");
-    Settings s;
-    engine::ReadContext ctx;
-    ctx.assets = &assets;
-    if (doc.contains("generator")) {
-        if (!doc["generator"].is_string() || doc["generator"].get<std::string>().empty())
-            Fail(path + ": generator: expected the name of the layout object");
-        s.generator = doc["generator"].get<std::string>();
-    }
-    if (doc.contains("origin") && !engine::FieldCodec<engine::Vector3>::Read(s.origin, doc["origin"], ctx))
-        Fail(path + ": origin: " + ctx.error);
-    if (doc.contains("everyColorMaps") && !engine::FieldCodec<bool>::Read(s.everyColorMaps, doc["everyColorMaps"], ctx))
-        Fail(path + ": everyColorMaps: " + ctx.error);
-    const auto it = doc.find("colormappings");
-    if (it == doc.end() || !it->is_array() || it->empty())
-        Fail(path + ": colormappings: expected a list of {\"color\", \"prefab\", \"obj\"}");
-    for (size_t i = 0; i < it->size(); ++i) {
-        const nlohmann::json& m = (*it)[i];
-        const std::string where = path + ": colormappings[" + std::to_string(i) + "]";
-        if (!m.is_object())
-            Fail(where + ": expected {\"color\", \"prefab\", \"obj\"}");
-        Mapping out;
-        if (!m.contains("color") || !engine::FieldCodec<engine::Color>::Read(out.rule.color, m["color"], ctx))
-            Fail(where + ".color: " + (m.contains("color") ? ctx.error : "missing"));
-        if (!m.contains("prefab") || !m["prefab"].is_string())
-            Fail(where + ".prefab: expected a pool name");
-        if (!engine::FieldCodec<PoolID>::Read(out.rule.prefab, m["prefab"], ctx))
-            Fail(where + ".prefab: unknown pool name \"" + m["prefab"].get<std::string>() + "\"");
-        if (!m.contains("obj") || !m["obj"].is_string())
-            Fail(where + ".obj: expected a prefab path");
-        out.objPath = m["obj"].get<std::string>();
-        std::string err;
-        if (!assets.LoadPrefab(out.objPath, &err))
-            Fail(where + ".obj: " + err);
-        s.mappings.push_back(std::move(out));
-    }
-    return s;
-}
 
 void WriteAtomically(const std::string& path, const std::string& text) {
     const std::string tmp = path + ".tmp";
@@ -170,14 +124,14 @@ void Triangulate(nlohmann::ordered_json& scene, const std::string& scenePath, co
     // The object in the document: a MeshFilter naming the file, a MeshRenderer with the material.
     const std::string material = tester->meshMaterial ? eng.assets().PathOf(tester->meshMaterial.get()) : "";
     for (auto& o : scene["objects"]) {
-        if (!o.is_object() || o.value("name", "") != name)
+        if (!o.is_object() || TextOf(o, "name") != name)
             continue;
         auto& comps = o["components"];
         if (!comps.is_array())
             comps = nlohmann::ordered_json::array();
         nlohmann::ordered_json kept = nlohmann::ordered_json::array();
         for (auto& c : comps)
-            if (!c.is_object() || (c.value("type", "") != "MeshFilter" && c.value("type", "") != "MeshRenderer"))
+            if (!c.is_object() || (TextOf(c, "type") != "MeshFilter" && TextOf(c, "type") != "MeshRenderer"))
                 kept.push_back(c);
         kept.push_back({{"type", "MeshFilter"}, {"fields", {{"mesh", meshPath}}}});
         nlohmann::ordered_json fields = nlohmann::ordered_json::object();
@@ -196,13 +150,15 @@ void Triangulate(nlohmann::ordered_json& scene, const std::string& scenePath, co
 // Lays the placements of `pngPath` under the scene's layout object (see the file's banner).
 static void LayOut(nlohmann::ordered_json& scene, const std::string& pngPath, const std::string& mappingPath,
                    engine::AssetCache& assets, int& placed, Authoring::LayoutImage& image) {
-    const Settings settings = ReadMapping(mappingPath, assets);
+    Authoring::LayoutSettings settings;
     std::string err;
+    if (!Authoring::ReadLayoutMapping(mappingPath, assets, settings, err))
+        Fail(err);
     if (!Authoring::ReadLayoutPng(pngPath, image, err))
         Fail(err);
 
     std::vector<ColorToPrefab> rules;
-    for (const Mapping& m : settings.mappings)
+    for (const Authoring::LayoutMappingEntry& m : settings.mappings)
         rules.push_back(m.rule);
     if (settings.everyColorMaps)
         for (int y = image.height - 1; y >= 0; --y)
@@ -227,7 +183,7 @@ static void LayOut(nlohmann::ordered_json& scene, const std::string& pngPath, co
         if (id.rfind(kIdPrefix, 0) == 0)
             continue;
         ids.insert(id);
-        if (o.is_object() && o.value("name", "") == settings.generator && !o.contains("parent") && generatorId.empty())
+        if (o.is_object() && TextOf(o, "name") == settings.generator && !o.contains("parent") && generatorId.empty())
             generatorId = id;
         objects.push_back(o);
     }
@@ -239,14 +195,15 @@ static void LayOut(nlohmann::ordered_json& scene, const std::string& pngPath, co
         objects.push_back({{"id", generatorId}, {"name", settings.generator}});
     } else {
         for (const auto& o : objects)
-            if (o.value("id", "") == generatorId && o.contains("transform") && o["transform"].contains("position")) {
+            if (o.is_object() && TextOf(o, "id") == generatorId && o.contains("transform") && o["transform"].is_object() &&
+                o["transform"].contains("position")) {
                 engine::ReadContext ctx;
                 engine::FieldCodec<engine::Vector3>::Read(generatorAt, o["transform"]["position"], ctx);
             }
     }
 
     for (const auto& p : LevelGenerator::Layout(image, rules)) {
-        const Mapping& m = settings.mappings[p.mapping];
+        const Authoring::LayoutMappingEntry& m = settings.mappings[p.mapping];
         // The generator's cell (x, y) at world (x, 0, y), moved by the mapping's origin, written
         // relative to the layout object (which keeps the world place).
         const engine::Vector3 world = engine::Vector3(static_cast<float>(p.x), 0.f, static_cast<float>(p.y)) + settings.origin;

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "tests/support/AllocationCounter.hpp"
+#include "engine/core/AllocationCounter.hpp"
 
 namespace {
 
@@ -28,12 +28,12 @@ void BM_InvokeTenCallbacks(benchmark::State& state) {
     for (auto& c : counters)
         bus.Register(EventTypes::CurrencyEarned, Callback(&c, &Counter::OnEvent), false);
     IntArgs args(1);
-    const long long before = g_allocations.load();
+    const long long before = static_cast<long long>(engine::AllocationCount());
     for (auto _ : state) {
         bus.InvokeEvent(EventTypes::CurrencyEarned, &args);
         benchmark::ClobberMemory();
     }
-    const long long allocations = g_allocations.load() - before;
+    const long long allocations = static_cast<long long>(engine::AllocationCount()) - before;
     state.counters["allocs/invoke"] = benchmark::Counter(static_cast<double>(allocations) /
                                                          static_cast<double>(state.iterations()));
     benchmark::DoNotOptimize(counters[0].sum);
@@ -47,11 +47,11 @@ void BM_StationaryTenCallbacks(benchmark::State& state) {
     for (auto& c : counters)
         bus.RegisterOnStationary(Callback(&c, "stationary", [&c](EventArgs*) { ++c.sum; }), false);
     Vector3Args args;
-    const long long before = g_allocations.load();
+    const long long before = static_cast<long long>(engine::AllocationCount());
     for (auto _ : state)
         bus.RunOnStationary(&args);
     state.counters["allocs/invoke"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
+        benchmark::Counter(static_cast<double>(static_cast<long long>(engine::AllocationCount()) - before) /
                            static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_StationaryTenCallbacks);

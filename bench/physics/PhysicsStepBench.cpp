@@ -28,7 +28,7 @@
 #include <new>
 #include <string>
 
-#include "tests/support/AllocationCounter.hpp"
+#include "engine/core/AllocationCounter.hpp"
 
 namespace {
 
@@ -159,13 +159,13 @@ struct BareScene {
 
 void BM_LayerStep(benchmark::State& state) {
     LayerScene scene;
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = engine::AllocationCount();
     int64_t steps = 0;
     for (auto _ : state) {
         scene.engine->Frame(kDt);
         ++steps;
     }
-    const uint64_t allocs = g_allocations.load() - before;
+    const uint64_t allocs = engine::AllocationCount() - before;
     state.counters["allocs/step"] = steps ? double(allocs) / double(steps) : 0;
     state.counters["pairs"] = double(PhysicsWorld::Get().pairCount());
 }
@@ -173,13 +173,13 @@ BENCHMARK(BM_LayerStep)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_BareBulletStep(benchmark::State& state) {
     BareScene scene;
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = engine::AllocationCount();
     int64_t steps = 0;
     for (auto _ : state) {
         scene.Step();
         ++steps;
     }
-    const uint64_t allocs = g_allocations.load() - before;
+    const uint64_t allocs = engine::AllocationCount() - before;
     state.counters["allocs/step"] = steps ? double(allocs) / double(steps) : 0;
 }
 BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -32,7 +32,8 @@ void ParticleSystem::Reflect(ClassBuilder<ParticleSystem>& c) {
         .Field("gravityModifier", &ParticleSystem::gravityModifier)
         .Field("coneAngle", &ParticleSystem::coneAngle)
         .Field("fadeOut", &ParticleSystem::fadeOut)
-        .Field("maxParticles", &ParticleSystem::maxParticles);
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("stopAction", &ParticleSystem::stopAction);
 }
 
 LiveList<ParticleSystem>& ParticleSystem::LiveSystems() {
@@ -148,7 +149,11 @@ void ParticleSystem::Simulate(float dt) {
         if (fadeOut) p.color.a = startColor.a * std::max(0.f, 1.f - p.age / p.lifetime);
     }
     std::erase_if(m_particles, [](const Particle& p) { return p.age >= p.lifetime; });
-    if (m_playing && !looping && m_time >= duration && m_particles.empty()) m_playing = false;
+    if (m_playing && !looping && m_time >= duration && m_particles.empty()) {
+        m_playing = false;
+        // Last: switching the object off stops and clears this system.
+        if (stopAction == ParticleStopAction::Disable) gameObject()->SetActive(false);
+    }
 }
 
 BY_COMPONENT(ParticleSystem)

@@ -9,7 +9,9 @@
 // particles finish; Clear removes them. Play, Stop and Clear act on the systems of child
 // objects as well unless told otherwise. An enabled system with `playOnAwake` plays each time
 // it becomes active; deactivating it stops and clears it. Simulation runs once a frame in the
-// animation system's Tweens phase with Time::deltaTime. Main thread only.
+// animation system's Tweens phase with Time::deltaTime. With `stopAction` Disable, a system
+// that stops on its own (a non-looping one whose duration has passed and whose last particle
+// has died) switches its object off, so a pooled effect goes back to its pool. Main thread only.
 
 #include "engine/core/Component.hpp"
 #include "engine/core/LiveList.hpp"
@@ -20,6 +22,10 @@
 #include <vector>
 
 namespace engine {
+
+// What a system does once it has stopped on its own.
+enum class ParticleStopAction { None, Disable };
+BY_ENUM_NAMES(ParticleStopAction, "None", "Disable")
 
 namespace detail {
 class AnimationSystem;
@@ -50,6 +56,7 @@ public:
     float coneAngle = 45.f;     // half angle around the object's up axis, degrees (180: all round)
     bool fadeOut = true;
     int maxParticles = 256;     // emission beyond this is dropped
+    ParticleStopAction stopAction = ParticleStopAction::None;
     static void Reflect(ClassBuilder<ParticleSystem>& c);
 
     void Play(bool withChildren = true);

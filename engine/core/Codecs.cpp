@@ -2,7 +2,9 @@
 
 #include "engine/core/Assets.hpp"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace engine {
 
@@ -29,7 +31,11 @@ bool ReadFloats(const nlohmann::json& j, float* out, int minCount, int maxCount,
                         (j.is_array() ? " of " + std::to_string(j.size()) : ""));
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return ctx.Fail("expected numbers, item " + std::to_string(i) + " is " + JsonTypeName(j[i]));
-        out[i] = static_cast<float>(j[i].get<double>());
+        // A number beyond a float would silently become an infinity (a block sent off to nowhere).
+        const double d = j[i].get<double>();
+        if (std::isfinite(d) && std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+            return ctx.Fail("item " + std::to_string(i) + ": " + j[i].dump() + " does not fit the field");
+        out[i] = static_cast<float>(d);
     }
     count = static_cast<int>(j.size());
     return true;

@@ -17,6 +17,46 @@ void AsyncOperation::MarkDone() {
     if (completed) completed(*this);
 }
 
+namespace {
+// Frame sizes are rounded up to kFrameGrain; frames up to kLargestPooledFrame are kept on a
+// free list per rounded size when they end, larger ones go back to the heap. Routines run on
+// the main thread only, so the lists need no lock. Under AddressSanitizer every frame goes
+// back to the heap, so that a use after the end is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kLargestPooledFrame = 0;
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 1;
+#else
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kLargestPooledFrame = 2048;
+constexpr std::size_t kFrameClasses = kLargestPooledFrame / kFrameGrain;
+#endif
+struct FreeFrame {
+    FreeFrame* next;
+};
+FreeFrame* g_freeFrames[kFrameClasses] = {};
+std::size_t FrameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain - 1; }
+} // namespace
+
+void* Coroutine::promise_type::operator new(std::size_t size) {
+    if (size == 0 || size > kLargestPooledFrame) return ::operator new(size);
+    const std::size_t k = FrameClass(size);
+    if (FreeFrame* f = g_freeFrames[k]) {
+        g_freeFrames[k] = f->next;
+        return f;
+    }
+    return ::operator new((k + 1) * kFrameGrain);
+}
+
+void Coroutine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (!frame) return;
+    if (size == 0 || size > kLargestPooledFrame) return ::operator delete(frame);
+    const std::size_t k = FrameClass(size);
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = g_freeFrames[k];
+    g_freeFrames[k] = f;
+}
+
 void Coroutine::promise_type::unhandled_exception() {
     try {
         throw;

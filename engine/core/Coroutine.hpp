@@ -82,6 +82,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from free lists of a few sizes, kept for reuse: a routine started again
+        // and again (a delay, a blink) allocates nothing once its size has been seen.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         struct Awaiter {
             promise_type* p;

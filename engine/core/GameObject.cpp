@@ -80,8 +80,11 @@ void GameObject::SetLayer(int layer) {
         Log::Error("Layer " + std::to_string(layer) + " is out of range 0..31 (object \"" + m_name + "\")");
         return;
     }
+    if (m_layer != layer) ++s_layerEditCount;
     m_layer = layer;
 }
+
+uint64_t GameObject::s_layerEditCount = 0;
 
 void GameObject::SetActive(bool value) {
     if (m_activeSelf == value) return;

@@ -35,6 +35,8 @@ public:
     bool CompareTag(const std::string& tag) const { return m_tag == tag; }
     int layer() const { return m_layer; }
     void SetLayer(int layer);
+    // Bumped by every layer change of any object (physics re-files an object by its layer).
+    static uint64_t layerEditCount() { return s_layerEditCount; }
 
     bool activeSelf() const { return m_activeSelf; }
     bool activeInHierarchy() const { return m_activeInHierarchy; }
@@ -92,6 +94,7 @@ private:
     std::string m_name;
     std::string m_tag = "Untagged";
     int m_layer = 0;
+    static uint64_t s_layerEditCount;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
     // Objects built by the loader stay dormant (no Awake) until their whole file is read.

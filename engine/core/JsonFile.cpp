@@ -15,23 +15,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Bytes outside printable ASCII become \xHH, so that an error about invalid UTF-8 is itself
-// valid text for every log sink and JSON writer.
-std::string Printable(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (unsigned char c : s) {
-        if (c >= 0x20 && c < 0x7f) {
-            out += static_cast<char>(c);
-        } else {
-            char buf[5];
-            std::snprintf(buf, sizeof buf, "\\x%02X", c);
-            out += buf;
-        }
-    }
-    return out;
-}
-
 // The 1-based line and column of the byte at `offset` (clamped to the text).
 void PlaceOf(std::string_view text, std::size_t offset, std::size_t& line, std::size_t& column) {
     if (offset > text.size()) offset = text.size();
@@ -101,6 +84,23 @@ public:
 };
 
 } // namespace
+
+// Bytes outside printable ASCII become \xHH, so that an error about invalid UTF-8 is itself
+// valid text for every log sink and JSON writer.
+std::string Printable(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (unsigned char c : s) {
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            char buf[5];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        }
+    }
+    return out;
+}
 
 std::string JsonError::Text() const {
     std::string out = Printable(file);

@@ -47,6 +47,10 @@ private:
     JsonError m_error;
 };
 
+// `s` with every byte outside printable ASCII written as \xHH: text from a hostile file (a
+// name, a decoder's complaint quoting the file's bytes) made fit for a one-line error.
+std::string Printable(std::string_view s);
+
 // Reads and parses the file at `path` (named so in errors).
 JsonResult ReadJsonFile(const std::string& path);
 // Parses `text`; `name` (a file or a store key) is what errors name.

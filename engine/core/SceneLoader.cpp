@@ -93,7 +93,7 @@ public:
             else if (l.is_string() && Engine::TryGet())
                 layer = Engine::Get().project().NameToLayer(l.get<std::string>());
             if (layer < 0 || layer > 31) Error(where, "\"layer\" must be 0..31 or a layer name from project.json");
-            else go.m_layer = layer;
+            else go.SetLayer(layer);
         }
         if (e.contains("active")) {
             if (e["active"].is_boolean()) go.m_activeSelf = e["active"].get<bool>();

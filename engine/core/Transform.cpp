@@ -9,10 +9,7 @@
 
 namespace engine {
 
-Transform* Transform::parent() const {
-    GameObject* p = gameObject()->parent();
-    return p ? p->transform() : nullptr;
-}
+uint64_t Transform::s_editCount = 0;
 
 Transform* Transform::root() const {
     const Transform* t = this;

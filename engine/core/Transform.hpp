@@ -59,7 +59,11 @@ public:
         LookAt(target.position(), up);
     }
 
-    Transform* parent() const;
+    // Inline: the pose passes and world caches walk the parent chain many times a frame.
+    Transform* parent() const {
+        GameObject* p = gameObject()->parent();
+        return p ? p->transform() : nullptr;
+    }
     Transform* root() const;
     // Moves this object under `parent` (null: to its scene's root). With worldPositionStays the
     // world pose is kept, otherwise the local values are. Calls OnTransformParentChanged on
@@ -79,6 +83,9 @@ public:
     // Bumped whenever this transform's local values or parent change; consumers (physics,
     // renderer) compare it to notice edits made by game code.
     uint64_t version() const { return m_version; }
+    // Bumped by every edit of any transform (local values or parent): a consumer that read the
+    // same count before knows that no pose anywhere changed since.
+    static uint64_t editCount() { return s_editCount; }
     bool hasChanged = false;
 
 private:
@@ -96,8 +103,10 @@ private:
 
     void Touch() {
         ++m_version;
+        ++s_editCount;
         hasChanged = true;
     }
+    static uint64_t s_editCount;
     Vector3 m_localPosition{0};
     Quaternion m_localRotation{1, 0, 0, 0};
     Vector3 m_localScale{1};

@@ -19,6 +19,7 @@ void Collider::SetIsTrigger(bool value) {
 }
 
 void Collider::ShapeChanged() {
+    m_state->shapeStale = true;
     if (m_state->world) m_state->world->MarkPending(*this);
 }
 
@@ -28,7 +29,11 @@ void Collider::OnBecameDead() {
     if (m_state->world) m_state->world->RemoveCollider(*this);
 }
 
-void Collider::OnTransformParentChanged() { ShapeChanged(); }
+// A new parent may mean another body to ride on (and another scale, which the reassignment
+// compares); the collider's own settings are unchanged.
+void Collider::OnTransformParentChanged() {
+    if (m_state->world) m_state->world->MarkPending(*this);
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
     if (m_state->world && !m_state->pending) return m_state->owner;
@@ -40,7 +45,7 @@ Bounds Collider::bounds() const {
     const Vector3 scale = glm::abs(t.lossyScale());
     std::unique_ptr<btCollisionShape> temp;
     const btCollisionShape* shape = m_state->shape.get();
-    if (!shape || m_state->pending) {
+    if (!shape || m_state->pending || m_state->shapeStale || !m_state->world) {
         temp = CreateShape(scale);
         shape = temp.get();
     }

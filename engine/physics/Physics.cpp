@@ -80,7 +80,7 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     QueryFilter filter;
     const btCollisionObject* query = nullptr;
-    std::vector<Collider*> found;
+    std::vector<Collider*>* found = nullptr;
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
@@ -88,14 +88,15 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
         const bool firstIsQuery = w0->getCollisionObject() == query;
         const btCollisionObject* o = firstIsQuery ? w1->getCollisionObject() : w0->getCollisionObject();
         Collider* c = PhysicsWorld::ColliderOf(o, firstIsQuery ? index1 : index0);
-        if (c && filter.Accepts(*c) && std::find(found.begin(), found.end(), c) == found.end())
-            found.push_back(c);
+        if (c && filter.Accepts(*c) && std::find(found->begin(), found->end(), c) == found->end())
+            found->push_back(c);
         return 0;
     }
 };
 
-std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose, int mask,
-                               QueryTriggerInteraction q) {
+void Overlap(btCollisionShape& shape, const btTransform& pose, int mask, QueryTriggerInteraction q,
+             std::vector<Collider*>& found) {
+    found.clear();
     PhysicsWorld& w = PhysicsWorld::Get();
     w.Sync();
     btCollisionObject probe;
@@ -104,8 +105,8 @@ std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose,
     OverlapCallback cb;
     cb.filter = MakeFilter(w, mask, q);
     cb.query = &probe;
+    cb.found = &found;
     w.bullet().contactTest(&probe, cb);
-    return std::move(cb.found);
 }
 
 // Casts the ray; with `all` set every accepted hit is appended to it (unsorted), otherwise the
@@ -242,25 +243,48 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
                                             float maxDistance, int layerMask,
                                             QueryTriggerInteraction q) {
     std::vector<RaycastHit> hits;
+    RaycastAll(origin, direction, hits, maxDistance, layerMask, q);
+    return hits;
+}
+
+size_t Physics::RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& hits,
+                           float maxDistance, int layerMask, QueryTriggerInteraction q) {
+    hits.clear();
     Cast(origin, direction, maxDistance, layerMask, q, &hits, nullptr);
     std::sort(hits.begin(), hits.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return hits;
+    return hits.size();
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask,
                                               QueryTriggerInteraction q) {
+    std::vector<Collider*> found;
+    OverlapSphere(center, radius, found, layerMask, q);
+    return found;
+}
+
+size_t Physics::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& found, int layerMask,
+                              QueryTriggerInteraction q) {
     btSphereShape shape(std::max(std::abs(radius), 1e-5f));
-    return Overlap(shape, btTransform(btQuaternion::getIdentity(), ToBt(center)), layerMask, q);
+    Overlap(shape, btTransform(btQuaternion::getIdentity(), ToBt(center)), layerMask, q, found);
+    return found.size();
 }
 
 std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                            const Quaternion& orientation, int layerMask,
                                            QueryTriggerInteraction q) {
+    std::vector<Collider*> found;
+    OverlapBox(center, halfExtents, found, orientation, layerMask, q);
+    return found;
+}
+
+size_t Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents, std::vector<Collider*>& found,
+                           const Quaternion& orientation, int layerMask, QueryTriggerInteraction q) {
     const Vector3 half = glm::max(glm::abs(halfExtents), Vector3(1e-5f));
     btBoxShape shape(ToBt(half));
     shape.setMargin(std::min(0.04f, 0.25f * std::min({half.x, half.y, half.z})));
-    return Overlap(shape, btTransform(ToBt(glm::normalize(orientation)), ToBt(center)), layerMask, q);
+    Overlap(shape, btTransform(ToBt(glm::normalize(orientation)), ToBt(center)), layerMask, q, found);
+    return found.size();
 }
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {

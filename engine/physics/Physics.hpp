@@ -55,6 +55,11 @@ public:
                                               float maxDistance = 1e30f,
                                               int layerMask = kDefaultRaycastLayers,
                                               QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    // The same into `hits` (cleared first), so that a caller's buffer serves every call; returns
+    // the number of hits.
+    static size_t RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& hits,
+                             float maxDistance = 1e30f, int layerMask = kDefaultRaycastLayers,
+                             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
     // Colliders that overlap (or touch) the sphere / the box; each collider once.
     static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
@@ -64,6 +69,13 @@ public:
                                              const Quaternion& orientation = Quaternion(1, 0, 0, 0),
                                              int layerMask = kAllLayers,
                                              QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    // The same into `found` (cleared first), so that a caller's buffer serves every call;
+    // return the number found.
+    static size_t OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& found,
+                                int layerMask = kAllLayers, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static size_t OverlapBox(const Vector3& center, const Vector3& halfExtents, std::vector<Collider*>& found,
+                             const Quaternion& orientation = Quaternion(1, 0, 0, 0), int layerMask = kAllLayers,
+                             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
     // Where a character standing at `position` ends when moved by `delta` (its horizontal part;
     // characters walk on the level), swept against the static solid colliders: it stops a small

@@ -1,6 +1,7 @@
 #include "engine/ui/Sprite.hpp"
 
 #include "engine/core/Assets.hpp"
+#include "engine/core/JsonFile.hpp"
 #include "engine/core/PngCheck.hpp"
 
 #include <cstdint>
@@ -25,7 +26,8 @@ constexpr int kMaxSpriteSide = 4096; // pixels; the largest shipped sprite is fa
 std::shared_ptr<Sprite> Sprite::LoadPng(const std::string& fullPath, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(fullPath, ec)) {
-        error = fullPath + ": the sprite file does not exist";
+        error = fullPath + (std::filesystem::is_directory(fullPath, ec) ? ": the sprite file is a folder"
+                                                                         : ": the sprite file does not exist");
         return nullptr;
     }
     std::ifstream in(fullPath, std::ios::binary | std::ios::ate);
@@ -48,7 +50,8 @@ std::shared_ptr<Sprite> Sprite::LoadPng(const std::string& fullPath, std::string
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) {
         const char* why = stbi_failure_reason();
-        error = fullPath + ": not a readable PNG image (" + (why ? why : "unknown error") + ")";
+        // The decoder's reason may quote the file's bytes (an unknown chunk's name).
+        error = fullPath + ": not a readable PNG image (" + Printable(why ? why : "unknown error") + ")";
         return nullptr;
     }
     auto sprite = std::make_shared<Sprite>();

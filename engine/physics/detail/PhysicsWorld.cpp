@@ -160,7 +160,6 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     st.listIndex = -1;
     st.world = nullptr;
     st.object.reset();
-    st.shape.reset();
 }
 
 void PhysicsWorld::MarkPending(Collider& c) {
@@ -178,7 +177,8 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     m_bodies.push_back(&rb);
     MarkDirty(rb);
     // Colliders below this body that were static (or rode on a body further up) now ride on it.
-    for (Collider* c : rb.gameObject()->GetComponentsInChildren<Collider>())
+    rb.gameObject()->GetComponentsInChildren<Collider>(m_childColliders);
+    for (Collider* c : m_childColliders)
         if (c->m_state->world == this) MarkPending(*c);
 }
 
@@ -270,9 +270,13 @@ void PhysicsWorld::Assign(Collider& c) {
     Rigidbody* owner = nullptr;
     for (GameObject* g = c.gameObject(); g && !owner; g = g->parent())
         if (auto* rb = g->GetComponent<Rigidbody>(); rb && rb->m_state->world == this) owner = rb;
-    st.scale = AbsScale(*c.transform());
+    const Vector3 scale = AbsScale(*c.transform());
+    if (!st.shape || st.shapeStale || scale != st.scale) {
+        st.shape = c.CreateShape(scale);
+        st.shapeStale = false;
+    }
+    st.scale = scale;
     st.layer = c.gameObject()->layer();
-    st.shape = c.CreateShape(st.scale);
     st.owner = owner;
     if (owner) {
         owner->m_state->attached.push_back(&c);
@@ -397,6 +401,11 @@ void PhysicsWorld::RefilterAll() {
 // ---- poses ----
 
 void PhysicsWorld::PushPoses() {
+    const uint64_t edits = Transform::editCount(), layerEdits = GameObject::layerEditCount();
+    if (edits == m_pushedEdits && layerEdits == m_pushedLayerEdits && !m_movesPending) return;
+    m_pushedEdits = edits;
+    m_pushedLayerEdits = layerEdits;
+    m_movesPending = false;
     for (Rigidbody* rb : m_bodies) {
         BodyState& st = *rb->m_state;
         if (!st.inWorld) continue;

@@ -57,7 +57,10 @@ struct ColliderState {
     int listIndex = -1;
     bool pending = false;          // waiting for (re)assignment in the next structure pass
     Rigidbody* owner = nullptr;    // the body it rides on; null when static
+    // Kept while the collider is off, so that a collider coming back (a pooled block) with the
+    // same settings and scale takes it again instead of a new one.
     std::unique_ptr<btCollisionShape> shape;
+    bool shapeStale = true;        // the collider's settings changed since `shape` was made
     std::unique_ptr<btCollisionObject> object; // own object: static colliders and triggers
     bool objectInWorld = false;
     uint64_t chainVersion = ~0ull; // of the pose last pushed into `object`
@@ -122,6 +125,8 @@ public:
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
     void MarkDirty(Rigidbody& rb);
+    // A body was given a MovePosition/MoveRotation target to push before the next step.
+    void NoteMove() { m_movesPending = true; }
 
     // The collider a Bullet object (and, for a compound, its child index) stands for.
     static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
@@ -200,6 +205,11 @@ private:
     std::vector<Collider*> m_colliders;
     std::vector<Collider*> m_pending;
     std::vector<Rigidbody*> m_dirty;
+    // What the last pose pass saw: with no transform or layer edited since and no move asked
+    // for, a pass finds nothing to push and is skipped (queries call Sync many times a frame).
+    uint64_t m_pushedEdits = ~0ull, m_pushedLayerEdits = ~0ull;
+    bool m_movesPending = false;
+    std::vector<Collider*> m_childColliders; // AddBody's buffer (a pooled body comes back often)
     std::vector<ChildPose> m_childPoses; // RebuildBody's scratch, kept so a rebuild allocates less
 
     // Contact bookkeeping, reused from step to step so that a steady state allocates nothing.

@@ -38,7 +38,8 @@ void BallSpawner::Spawn() {
 }
 
 bool BallSpawner::CanSpawn() {
-    for (engine::Collider* c : engine::Physics::OverlapSphere(transform()->position(), kClearRadius))
+    engine::Physics::OverlapSphere(transform()->position(), kClearRadius, m_found);
+    for (engine::Collider* c : m_found)
         if (c->CompareTag("Rock"))
             return false;
     return true;

@@ -8,8 +8,11 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/MonoBehaviour.hpp"
 #include "engine/core/Registry.hpp"
+#include "engine/physics/Collider.hpp"
 #include "game/Data/ColorType.hpp"
 #include "game/Managers/Pool/PoolID.hpp"
+
+#include <vector>
 
 class BallSpawner : public engine::MonoBehaviour {
 public:
@@ -30,4 +33,5 @@ private:
     void HideMarker();
     void Spawn();
     bool CanSpawn();
+    std::vector<engine::Collider*> m_found; // CanSpawn's buffer, kept for its storage
 };

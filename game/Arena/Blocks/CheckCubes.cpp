@@ -33,8 +33,10 @@ void CheckCubes::Start() {
 void CheckCubes::CheckIT() {
     const engine::Vector3 at = transform()->position();
     // Collect first, then switch off: a block may own several colliders.
-    std::vector<engine::Ref<engine::GameObject>> standing;
-    for (engine::Collider* c : engine::Physics::OverlapBox(at, kStandingHalfExtents))
+    std::vector<engine::Ref<engine::GameObject>>& standing = m_standing;
+    standing.clear();
+    engine::Physics::OverlapBox(at, kStandingHalfExtents, m_found);
+    for (engine::Collider* c : m_found)
         if (c->CompareTag("Rock"))
             standing.emplace_back(c->gameObject());
     for (auto& go : standing)

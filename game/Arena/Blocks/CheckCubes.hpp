@@ -6,8 +6,11 @@
 
 #include "engine/core/MonoBehaviour.hpp"
 #include "engine/core/Registry.hpp"
+#include "engine/physics/Collider.hpp"
 #include "game/Managers/Events/EventArgs.hpp"
 #include "game/Managers/Pool/PoolID.hpp"
+
+#include <vector>
 
 class CheckCubes : public engine::MonoBehaviour {
 public:
@@ -24,4 +27,7 @@ public:
 
 private:
     void CheckIT();
+    // CheckIT's buffers, kept for their storage (a check allocates nothing once they have grown).
+    std::vector<engine::Collider*> m_found;
+    std::vector<engine::Ref<engine::GameObject>> m_standing;
 };

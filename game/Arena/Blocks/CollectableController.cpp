@@ -64,12 +64,14 @@ void CollectableController::OnDisable() {
 void CollectableController::SetDisable() {
     if (m_disableDelay != 0)
         Delayer::CancelDelay(m_disableDelay);
-    engine::Ref<engine::GameObject> self(gameObject());
-    m_disableDelay = Delayer::Delay(2.f, [this, self] {
-        if (!self)
+    // One handle in the capture keeps the action in the function's own storage (no heap).
+    engine::Ref<CollectableController> self(this);
+    m_disableDelay = Delayer::Delay(2.f, [self] {
+        CollectableController* me = self.get();
+        if (!me)
             return;
-        m_disableDelay = 0;
-        self->SetActive(false);
+        me->m_disableDelay = 0;
+        me->gameObject()->SetActive(false);
     });
 }
 

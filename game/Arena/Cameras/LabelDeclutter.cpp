@@ -53,7 +53,7 @@ bool TextBox(const engine::Text& text, const engine::Camera& cam, engine::Vector
 
 bool Scenery(const engine::RaycastHit& hit) { return hit.collider && !hit.collider->attachedRigidbody(); }
 
-bool Blocked(const engine::Vector3& from, const engine::Vector3& to) {
+bool Blocked(const engine::Vector3& from, const engine::Vector3& to, std::vector<engine::RaycastHit>& hits) {
     const engine::Vector3 d = to - from;
     const float len = glm::length(d);
     if (len < 1e-3f) return false;
@@ -63,25 +63,31 @@ bool Blocked(const engine::Vector3& from, const engine::Vector3& to) {
     if (!engine::Physics::Raycast(from, dir, nearest, reach, -1, engine::QueryTriggerInteraction::Ignore)) return false;
     if (Scenery(nearest)) return true;
     // Something that moves is nearest (a character, a block): look past it, rarely.
-    for (const auto& hit : engine::Physics::RaycastAll(from, dir, reach, -1, engine::QueryTriggerInteraction::Ignore))
+    engine::Physics::RaycastAll(from, dir, hits, reach, -1, engine::QueryTriggerInteraction::Ignore);
+    for (const auto& hit : hits)
         if (Scenery(hit)) return true;
     return false;
 }
 } // namespace
 
 void LabelDeclutter::Rescan() {
-    m_entries.clear();
+    // The entries and buffers of the last take are reused: a take of the same labels allocates
+    // nothing.
+    size_t used = 0;
     const auto* scene = gameObject()->scene();
-    for (engine::Canvas* canvas : engine::FindObjectsOfType<engine::Canvas>()) {
+    engine::FindObjectsOfType<engine::Canvas>(m_canvases);
+    for (engine::Canvas* canvas : m_canvases) {
         if (canvas->renderMode != engine::RenderMode::WorldSpace || !canvas->isRootCanvas() ||
             canvas->gameObject()->scene() != scene)
             continue;
-        Entry e;
+        if (used == m_entries.size()) m_entries.emplace_back();
+        Entry& e = m_entries[used++];
         e.canvas = canvas;
-        for (engine::Text* text : canvas->gameObject()->GetComponentsInChildren<engine::Text>(true))
-            e.texts.emplace_back(text);
-        m_entries.push_back(std::move(e));
+        e.texts.clear();
+        canvas->gameObject()->GetComponentsInChildren<engine::Text>(m_texts, true);
+        for (engine::Text* text : m_texts) e.texts.emplace_back(text);
     }
+    m_entries.resize(used);
 }
 
 void LabelDeclutter::Arrange(const engine::Camera& camera) {
@@ -106,11 +112,14 @@ void LabelDeclutter::Arrange(const engine::Camera& camera) {
         label.screen = {lo.x - padding, lo.y - padding, hi.x - lo.x + 2 * padding, hi.y - lo.y + 2 * padding};
         const engine::Vector3 at = canvas->transform()->position();
         label.distance = glm::distance(eye, at);
-        label.occluded = Blocked(eye, at);
+        label.occluded = Blocked(eye, at, m_hits);
         m_labels.push_back(label);
     }
-    std::stable_sort(m_labels.begin(), m_labels.end(),
-                     [](const Label& a, const Label& b) { return a.distance < b.distance; });
+    // Nearest first, ties in scene order: an insertion sort (a handful of labels), which unlike
+    // std::stable_sort takes no scratch buffer from the heap.
+    for (size_t i = 1; i < m_labels.size(); ++i)
+        for (size_t j = i; j > 0 && m_labels[j].distance < m_labels[j - 1].distance; --j)
+            std::swap(m_labels[j], m_labels[j - 1]);
     for (size_t i = 0; i < m_labels.size(); ++i) {
         Label& l = m_labels[i];
         l.shown = !l.occluded;

@@ -16,6 +16,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/MonoBehaviour.hpp"
 #include "engine/core/Registry.hpp"
+#include "engine/physics/Physics.hpp"
 #include "engine/ui/Rect.hpp"
 
 #include <vector>
@@ -60,6 +61,9 @@ private:
         std::vector<engine::Ref<engine::Text>> texts;
     };
     std::vector<Entry> m_entries;
+    std::vector<engine::Canvas*> m_canvases; // Rescan's buffers, kept for their storage
+    std::vector<engine::Text*> m_texts;
+    std::vector<engine::RaycastHit> m_hits; // Arrange's buffer
     std::vector<Label> m_labels;
     double m_rescanAt = -1;
 };

@@ -103,4 +103,23 @@ TEST_F(ParticleSystemTest, EmissionStopsAtTheCap) {
     EXPECT_EQ(p->particleCount(), 8);
 }
 
+// A system that stops on its own switches its object off only when told to; a looping one
+// never stops on its own.
+TEST_F(ParticleSystemTest, StopActionDisableSwitchesTheObjectOffWhenDone) {
+    struct Case { ParticleStopAction action; bool looping; bool activeAfter; };
+    for (const Case c : {Case{ParticleStopAction::None, false, true},
+                         Case{ParticleStopAction::Disable, false, false},
+                         Case{ParticleStopAction::Disable, true, true}}) {
+        ParticleSystem* p = Make();
+        p->stopAction = c.action;
+        p->looping = c.looping;
+        p->Play();
+        Seconds(0.3);
+        EXPECT_TRUE(p->gameObject()->activeSelf()); // still emitting or its particles live
+        Seconds(1.0);
+        EXPECT_EQ(p->gameObject()->activeSelf(), c.activeAfter)
+            << "action " << static_cast<int>(c.action) << " looping " << c.looping;
+    }
+}
+
 } // namespace

@@ -10,7 +10,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "tests/support/AllocationCounter.hpp"
+#include "engine/core/AllocationCounter.hpp"
 
 using namespace engine;
 
@@ -65,7 +65,7 @@ TEST_F(ComponentLookupTest, FindsByClassAndBaseWhateverTheLayout) {
 }
 
 TEST_F(ComponentLookupTest, LookupsIntoABufferDoNotAllocate) {
-    if (!BLOCKYARD_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted here";
+    if (!engine::AllocationsCounted()) GTEST_SKIP() << "allocations are not counted here";
     auto* root = GameObject::Create("root");
     auto* mid = GameObject::Create("mid", root);
     auto* leaf = GameObject::Create("leaf", mid);
@@ -83,9 +83,9 @@ TEST_F(ComponentLookupTest, LookupsIntoABufferDoNotAllocate) {
     };
     lookups(); // settles each pair's cast and grows the buffer: the only allocations
     found = 0;
-    const long long before = g_allocations.load();
+    const long long before = static_cast<long long>(engine::AllocationCount());
     for (int i = 0; i < 100; ++i) lookups();
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(static_cast<long long>(engine::AllocationCount()) - before, 0);
     EXPECT_EQ(found, 100u * (3 + 1 + 1 + 1));
 }
 

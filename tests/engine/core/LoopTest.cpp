@@ -1,6 +1,7 @@
 // Frame phases: fixed steps, coroutines, invokes and async scene operations.
 
 #include "TestSupport.hpp"
+#include "engine/core/AllocationCounter.hpp"
 #include "engine/core/MonoBehaviour.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/CoroutineScheduler.hpp"
@@ -88,6 +89,31 @@ TEST_F(LoopTest, RoutinesStopWithTheirObjectOrHandle) {
     DestroyImmediate(go);
     Frames(2); // must not resume a routine of a destroyed object
     EXPECT_EQ(engine->coroutines().count(), 0u);
+}
+
+struct Blinker : MonoBehaviour {
+    int ends = 0;
+    Coroutine Blink(int frames) {
+        for (int i = 0; i < frames; ++i) co_await WaitForNextFrame{};
+        ++ends;
+    }
+};
+
+// A routine started again and again (a delay, a blink) takes its frame from the ones that ended
+// before: once it has run, running it again allocates nothing.
+TEST_F(LoopTest, ARoutineStartedAgainAllocatesNothing) {
+    if (!AllocationsCounted()) GTEST_SKIP() << "allocations are not counted here";
+    auto* b = GameObject::Create("b")->AddComponent<Blinker>();
+    for (int i = 0; i < 4; ++i) b->StartCoroutine(b->Blink(2)); // the scheduler's lists grow here
+    Frames(3);
+    ASSERT_EQ(b->ends, 4);
+    const uint64_t before = AllocationCount();
+    for (int round = 0; round < 50; ++round) {
+        for (int i = 0; i < 4; ++i) b->StartCoroutine(b->Blink(2));
+        Frames(3);
+    }
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_EQ(b->ends, 4 + 50 * 4);
 }
 
 struct Invoker : MonoBehaviour {

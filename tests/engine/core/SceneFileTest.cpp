@@ -72,6 +72,7 @@ struct Limited : MonoBehaviour {
         c.Field("share", &Limited::share).Range(0, 1);
         c.Field("steps", &Limited::steps).Min(0);
         c.Field("small", &Limited::small).Field("tiny", &Limited::tiny).Field("team", &Limited::team);
+        c.Field("slots", &Limited::slots);
     }
 };
 
@@ -245,6 +246,8 @@ TEST_F(SceneFileTest, FieldLimitsAreEnforcedAtLoad) {
          "field \"tiny\": 70000.0 does not fit the field (-32768 to 32767)"},
         {"enum number without a member", R"({"target": {"ref": "t"}, "tuning": "data/Tuning.json", "team": 9})",
          "field \"team\": 9 is not a member (0 to 3)"},
+        {"vector component beyond a float", R"({"target": {"ref": "t"}, "tuning": "data/Tuning.json", "slots": [{"offset": [0, 1e39, 0]}]})",
+         "field \"slots\": [0]: offset: item 1: 1e+39 does not fit the field"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

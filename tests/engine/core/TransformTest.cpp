@@ -4,6 +4,10 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/Transform.hpp"
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -50,6 +54,37 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPoseWhenAsked) {
     EXPECT_EQ(a->Find("nothing"), nullptr);
     c->gameObject()->SetName("C");
     EXPECT_EQ(b->Find("C"), c);
+}
+
+// The edit counts let a consumer skip a pass when nothing changed: every kind of edit must
+// bump them, and reads must not.
+TEST_F(TransformTest, EditCountsGrowWithEveryEditAndNoRead) {
+    Transform* a = GameObject::Create("a")->transform();
+    Transform* b = GameObject::Create("b")->transform();
+    const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+        {"SetLocalPosition", [&] { a->SetLocalPosition({1, 0, 0}); }},
+        {"SetLocalRotation", [&] { a->SetLocalEulerAngles({0, 30, 0}); }},
+        {"SetLocalScale", [&] { a->SetLocalScale(Vector3(2)); }},
+        {"SetPosition", [&] { b->SetPosition({0, 3, 0}); }},
+        {"SetParent", [&] { b->SetParent(a, false); }},
+        {"SetParent back to the root", [&] { b->SetParent(nullptr, true); }},
+    };
+    for (const auto& [what, edit] : edits) {
+        const uint64_t before = Transform::editCount();
+        edit();
+        EXPECT_GT(Transform::editCount(), before) << what;
+    }
+    const uint64_t before = Transform::editCount();
+    (void)a->position();
+    (void)b->localToWorldMatrix();
+    (void)a->lossyScale();
+    EXPECT_EQ(Transform::editCount(), before) << "reads";
+
+    const uint64_t layers = GameObject::layerEditCount();
+    a->gameObject()->SetLayer(a->gameObject()->layer());
+    EXPECT_EQ(GameObject::layerEditCount(), layers) << "the same layer again";
+    a->gameObject()->SetLayer(5);
+    EXPECT_GT(GameObject::layerEditCount(), layers);
 }
 
 TEST_F(TransformTest, RotationsLookAtAndEulerRoundTrip) {

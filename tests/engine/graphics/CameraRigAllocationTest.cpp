@@ -13,14 +13,14 @@
 #include <cstdlib>
 #include <new>
 
-#include "tests/support/AllocationCounter.hpp"
+#include "engine/core/AllocationCounter.hpp"
 
 using namespace engine;
 
 class CameraRigAllocationTest : public testing_support::EngineTest {};
 
 TEST_F(CameraRigAllocationTest, SteadyFramesDoNotAllocate) {
-    if (!BLOCKYARD_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted here";
+    if (!engine::AllocationsCounted()) GTEST_SKIP() << "allocations are not counted here";
     auto* go = GameObject::Create("Main Camera");
     go->SetTag("MainCamera");
     Camera* camera = go->AddComponent<Camera>();
@@ -31,8 +31,8 @@ TEST_F(CameraRigAllocationTest, SteadyFramesDoNotAllocate) {
         v->priority = i;
     }
     Frames(5);
-    const long before = g_allocations.load();
+    const long before = static_cast<long long>(engine::AllocationCount());
     Frames(60);
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(static_cast<long long>(engine::AllocationCount()) - before, 0);
     EXPECT_EQ(camera->transform()->position(), Vector3(2, 0, 0));
 }

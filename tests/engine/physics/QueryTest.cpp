@@ -61,6 +61,72 @@ TEST_F(PhysicsTest, QueriesSeeTransformsMovedSinceTheLastStep) {
     (void)late;
 }
 
+// Queries between two steps skip the pose pass when nothing changed since the last one; every
+// kind of change made after a first query must still be seen by the next.
+TEST_F(PhysicsTest, EveryChangeAfterAQueryIsSeenByTheNextQuery) {
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* wall = StaticBox("Wall", {0, 0, 0}, {1, 1, 1});
+    wall->transform()->SetParent(holder->transform());
+    Rigidbody* crate = Crate("Crate", {20, 0, 0});
+    crate->SetIsKinematic(true);
+    Steps(1);
+    auto hitsAt = [](float x, int mask = -1) {
+        return Physics::Raycast({x, 5, 0}, {0, -1, 0}, 10.f, mask);
+    };
+    ASSERT_TRUE(hitsAt(0));
+    EXPECT_TRUE(hitsAt(0)) << "a second query with nothing changed";
+
+    wall->transform()->SetPosition({5, 0, 0});
+    EXPECT_FALSE(hitsAt(0));
+    EXPECT_TRUE(hitsAt(5)) << "an object moved after a query";
+    holder->transform()->SetPosition({3, 0, 0});
+    EXPECT_TRUE(hitsAt(8)) << "its parent moved after a query";
+    EXPECT_FALSE(hitsAt(5));
+
+    wall->SetLayer(3);
+    EXPECT_FALSE(hitsAt(8, 1 << 0)) << "a layer changed after a query";
+    EXPECT_TRUE(hitsAt(8, 1 << 3));
+
+    crate->MovePosition({-10, 0, 0});
+    EXPECT_TRUE(hitsAt(-10)) << "a body given a move target after a query";
+    EXPECT_FALSE(hitsAt(20));
+    Steps(1);
+    EXPECT_TRUE(hitsAt(-10)) << "the move holds after the step";
+}
+
+// A collider switched off keeps its Bullet shape and takes it again when it comes back (a
+// pooled block); a size or scale changed meanwhile must give it a new one.
+TEST_F(PhysicsTest, AColliderComingBackHasTheSizeAndScaleItHasThen) {
+    GameObject* box = StaticBox("Box", {0, 0, 0}, {2, 2, 2});
+    GameObject* big = GameObject::Create("Big");
+    big->transform()->SetLocalScale(Vector3(3));
+    Steps(1);
+    RaycastHit hit;
+    auto topAt = [&](float x) {
+        return Physics::Raycast({x, 10, 0}, {0, -1, 0}, hit, 20.f) ? hit.point.y : -1.f;
+    };
+    EXPECT_NEAR(topAt(0), 1.f, 1e-3f);
+
+    box->SetActive(false);
+    Steps(1);
+    EXPECT_LT(topAt(0), 0.f) << "off";
+    box->SetActive(true);
+    EXPECT_NEAR(topAt(0), 1.f, 1e-3f) << "back unchanged";
+
+    box->SetActive(false);
+    box->GetComponent<BoxCollider>()->SetSize({4, 4, 4});
+    box->SetActive(true);
+    EXPECT_NEAR(topAt(0), 2.f, 1e-3f) << "resized while off";
+
+    box->SetActive(false);
+    box->transform()->SetParent(big->transform(), false);
+    box->SetActive(true);
+    EXPECT_NEAR(topAt(0), 6.f, 1e-3f) << "moved under a scaled parent while off";
+    box->transform()->SetParent(nullptr, false);
+    Steps(1);
+    EXPECT_NEAR(topAt(0), 2.f, 1e-3f) << "moved out again while on";
+}
+
 TEST_F(PhysicsTest, OverlapQueriesFindExactlyTheCollidersInside) {
     // A row of unit crates at x = 0, 2, 4, 6 (faces at x +- 0.5), a trigger and a capsule.
     for (int i = 0; i < 4; ++i) Crate("C" + std::to_string(i), {2.f * i, 0, 0})->SetIsKinematic(true);

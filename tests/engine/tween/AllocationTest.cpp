@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "tests/support/AllocationCounter.hpp"
+#include "engine/core/AllocationCounter.hpp"
 
 using namespace engine;
 
@@ -22,7 +22,7 @@ namespace {
 class TweenAllocationTest : public testing_support::EngineTest {};
 
 TEST_F(TweenAllocationTest, SteadyStateFramesDoNotAllocate) {
-    if (!BLOCKYARD_COUNT_ALLOCATIONS)
+    if (!engine::AllocationsCounted())
         GTEST_SKIP() << "allocations are not counted here";
     std::vector<float> values(100);
     std::vector<GameObject*> objects;
@@ -42,10 +42,10 @@ TEST_F(TweenAllocationTest, SteadyStateFramesDoNotAllocate) {
         Frames(3);
     }
     TweenSystem& system = *TweenSystem::Current();
-    const long before = g_allocations.load();
+    const long before = static_cast<long long>(engine::AllocationCount());
     for (int i = 0; i < 60; ++i)
         system.Tweens(1 / 60.f);
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(static_cast<long long>(engine::AllocationCount()) - before, 0);
     EXPECT_EQ(Tweens::ActiveCount(), 200);
 }
 

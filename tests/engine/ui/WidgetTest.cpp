@@ -6,6 +6,9 @@
 #include "engine/ui/Sprite.hpp"
 #include "engine/ui/Text.hpp"
 
+#include <filesystem>
+#include <fstream>
+
 using namespace engine;
 
 namespace {
@@ -107,6 +110,47 @@ TEST_F(WidgetTest, SpritesLoadFromPngAndBrokenFilesNameThemselves) {
     image->sprite = sprite;
     image->SetNativeSize();
     EXPECT_EQ(image->rectTransform()->rect().size(), Vector2(3, 2));
+}
+
+// Hostile sprite files: each is refused with one line naming the file, and no decoder buffer
+// is sized from what the file claims.
+TEST(SpriteFileTest, HostileFilesAreOneLineNamingTheFile) {
+    testing_support::TempDir dir;
+    std::ifstream in(std::string(BLOCKYARD_TEST_DATA_DIR) + "/ui/Red3x2.png", std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(good.size(), 40u);
+    // A header claiming 100000 x 2 pixels (the checksum is not looked at before the sides).
+    std::string wide = good;
+    wide[16] = 0, wide[17] = 1, wide[18] = static_cast<char>(0x86), wide[19] = static_cast<char>(0xA0);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool folder;
+        const char* says;
+    } cases[] = {
+        {"a folder", "", true, ": the sprite file is a folder"},
+        {"empty", "", false, ": not a readable PNG image (not a PNG file)"},
+        {"not a PNG", "GIF89a", false, ": not a readable PNG image (not a PNG file)"},
+        {"truncated", good.substr(0, good.size() / 2), false, ": not a readable PNG image ("},
+        {"sides beyond the limit", wide, false, ": not a readable PNG image (the image is 100000 x 2 pixels; at most 4096 a side)"},
+        // Found by the fuzzer: the decoder's complaint quotes the chunk's name, here with a line break.
+        {"a chunk named with control bytes", good.substr(0, 33) + std::string("\0\0\0\x11G\r\x1a\n", 8) + std::string(21, 'x') +
+                                                  good.substr(good.size() - 12),
+         false, ": not a readable PNG image (G\\x0D\\x1A\\x0A PNG chunk not known)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        std::filesystem::remove_all(dir.path() / "s.png", ec);
+        if (c.folder)
+            std::filesystem::create_directories(dir.path() / "s.png");
+        else
+            dir.Write("s.png", c.bytes);
+        std::string error;
+        EXPECT_EQ(Sprite::LoadPng(dir.File("s.png"), error), nullptr);
+        EXPECT_EQ(error.rfind(dir.File("s.png") + c.says, 0), 0u) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <sys/wait.h>
 
 namespace authoringtest {
 namespace {
@@ -238,6 +239,21 @@ TEST_F(LayoutToolTest, ErrorsNameTheFileAndThePixelAndWriteNothing) {
     std::ofstream(dir.File("Level.png")) << "GIF89a";
     EXPECT_NE(Run(Args()), 0);
     EXPECT_THAT(Err(), testing::HasSubstr(dir.File("Level.png") + ": not a PNG file"));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("Out.json")));
+}
+
+// A scene whose objects hold the wrong kinds where the tool looks (a number for a name or an
+// id, a component's type) is an error of the scene, not an abort of the tool.
+TEST_F(LayoutToolTest, WrongKindsInTheSceneAreOneLineErrors) {
+    WriteInputs();
+    dir.Write("Level.json", R"({"objects": [{"id": 3, "name": 7, "components": [{"type": 1}]},
+                                            {"id": "root", "name": "Yard", "transform": 5}]})");
+    const int rc = Run(Args());
+    ASSERT_TRUE(WIFEXITED(rc)) << "the tool ended on a signal";
+    EXPECT_EQ(WEXITSTATUS(rc), 1);
+    const std::string err = Err();
+    EXPECT_THAT(err, testing::HasSubstr("blockyard-layout: error: " + dir.File("Out.json") + ": the laid-out scene does not load"));
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_FALSE(std::filesystem::exists(dir.File("Out.json")));
 }
 

@@ -160,12 +160,20 @@ TEST_F(GrinderTest, TheWaterBringsCharactersBackAndTakesRocks) {
     EXPECT_EQ(Grinder()->counter(), 0);
 }
 
-// Touching the water's surface shows a splash from the pool.
-TEST_F(GrinderTest, TheSurfaceSplashes) {
+// Touching the water's surface shows a splash from the pool; the splash plays, and once its
+// particles have died it is back in the pool (splashes never pile up).
+TEST_F(GrinderTest, TheSurfaceSplashesAndTheSplashGoesBack) {
     auto& free = Hub()->PoolingManager()->objectPools[PoolID::WaterSplash];
     const size_t before = free.size();
     Place(Rock(2), engine::Vector3(30, -1.5f, 30));
     ASSERT_TRUE(Until([&] { return free.size() < before; }, 0.5));
+    engine::GameObject* splash = nullptr;
+    for (auto* p : engine::ParticleSystem::Live())
+        if (p->gameObject()->name().starts_with("WaterSplash")) splash = p->gameObject();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->GetComponent<engine::ParticleSystem>()->isPlaying());
+    ASSERT_TRUE(Until([&] { return free.size() == before; }, 3.0));
+    EXPECT_FALSE(splash->activeSelf());
 }
 
 // Key A earns 100 only with the development keys on: it also steers.

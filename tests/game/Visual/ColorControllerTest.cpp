@@ -6,7 +6,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
 #include "game/Visual/ColorController.hpp"
-#include "tests/support/AllocationCounter.hpp"
+#include "engine/core/AllocationCounter.hpp"
 
 #include <set>
 
@@ -111,14 +111,14 @@ TEST_F(ColorControllerTest, BlockColourBlendsByDeltaThenStepsOnToTheNextEntry) {
 }
 
 TEST_F(ColorControllerTest, TheFrameWorkAllocatesNothing) {
-    if (!BLOCKYARD_COUNT_ALLOCATIONS)
+    if (!engine::AllocationsCounted())
         GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
     ColorController* c = Make(Palette(3), 120.f); // moves on every frame, the busiest path
     c->Update(); // the material's two properties exist from here on
-    const long long before = g_allocations.load();
+    const long long before = static_cast<long long>(engine::AllocationCount());
     for (int i = 0; i < 100; ++i)
         c->Update();
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(static_cast<long long>(engine::AllocationCount()) - before, 0);
 }
 
 TEST(ColorPaletteTest, FixColorAlphaSetsEveryAlphaTo255) {

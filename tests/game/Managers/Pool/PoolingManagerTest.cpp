@@ -117,8 +117,15 @@ TEST_F(PoolingManagerTest, EffectsWithoutReturnAndTheQuitGuard) {
     ASSERT_NE(splash, nullptr);
     EXPECT_TRUE(splash->GetComponent<engine::ParticleSystem>()->isPlaying());
     EXPECT_EQ(splash->transform()->localScale(), engine::Vector3(2.f));
-    // Pools without return-on-disable are switched off by the reset but not queued again.
+    // The splash pool returns on disable: the reset switches the copy off and queues it.
     const size_t free = Free(PoolID::WaterSplash);
+    EventRunner::LevelRestart();
+    EXPECT_FALSE(splash->activeSelf());
+    EXPECT_EQ(Free(PoolID::WaterSplash), free + 1);
+
+    // A copy without return-on-disable is switched off by the reset but not queued again.
+    splash = pool->GetGameObjectById(PoolID::WaterSplash);
+    splash->GetComponent<PoolElement>()->goBackOnDisable = false;
     EventRunner::LevelRestart();
     EXPECT_FALSE(splash->activeSelf());
     EXPECT_EQ(Free(PoolID::WaterSplash), free);

@@ -1,8 +1,9 @@
-// The global allocation functions, replaced to count every heap allocation of the process (the
-// frame statistics read the count). AddressSanitizer brings its own allocator; there nothing
-// is replaced and nothing is counted.
+// The replaced global allocation functions of a program that counts its heap allocations (see
+// engine/core/AllocationCounter.hpp). A static library: the linker takes this file into a
+// program only when the program reads the count, and then it replaces the allocator for the
+// whole process, shared libraries included.
 
-#include "FrameStats.hpp"
+#include "engine/core/AllocationCounter.hpp"
 
 #include <atomic>
 #include <cstdlib>
@@ -30,18 +31,12 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 #endif
 
-namespace app {
+namespace engine {
 
 uint64_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
 
-bool AllocationsCounted() {
-#if defined(__SANITIZE_ADDRESS__)
-    return false;
-#else
-    return true;
-#endif
-}
-
-} // namespace app
+} // namespace engine

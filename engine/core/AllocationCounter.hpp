@@ -1,0 +1,24 @@
+#pragma once
+// The allocation counter: the number of global heap allocations the program has made. A
+// program counts them when it links `engine_allocation_counter` (the app, whose frame
+// statistics read it, and the tests and benchmarks that watch allocations): that library
+// replaces the global operator new and delete with ones that count. Under AddressSanitizer,
+// which brings its own allocator, nothing is replaced, AllocationsCounted() is false and the
+// count stays 0.
+
+#include <cstdint>
+
+namespace engine {
+
+// Heap allocations made by the program so far (every thread).
+uint64_t AllocationCount();
+
+constexpr bool AllocationsCounted() {
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#else
+    return true;
+#endif
+}
+
+} // namespace engine
