@@ -15,9 +15,7 @@ protected:
     void SetUp() override {
         RenderFixture::SetUp();
         StartHeadless();
-        auto* cam = GameObject::Create("Camera");
-        cam->AddComponent<Camera>();
-        cam->transform()->SetPosition({0, 0, -20});
+        AddCamera();
     }
     MeshRenderer* Add(BuiltinMesh mesh, ShaderKind shader, Vector3 pos) {
         auto* r = GameObject::Create("R")->AddComponent<MeshRenderer>();

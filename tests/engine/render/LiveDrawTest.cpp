@@ -59,9 +59,7 @@ protected:
     void SetUp() override {
         RenderFixture::SetUp();
         StartHeadless();
-        auto* cam = GameObject::Create("Camera");
-        cam->AddComponent<Camera>();
-        cam->transform()->SetPosition({0, 0, -20});
+        AddCamera();
         holder = GameObject::Create("Holder");
         other = GameObject::Create("Other");
         for (int i = 0; i < 3; ++i) {

@@ -3,6 +3,9 @@
 // (through SDL's offscreen driver when there is no display), or the null renderer.
 
 #include "TestSupport.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/graphics/Camera.hpp"
 #include "engine/render/RenderSystem.hpp"
 
 #include <cstdlib>
@@ -28,6 +31,13 @@ protected:
         o.headless = true;
         render = &engine->System<engine::RenderSystem>();
         ASSERT_TRUE(render->Start(o, startError)) << startError;
+    }
+
+    // A camera looking down +z from `at` (the draw-list tests' view of objects near the origin).
+    engine::Camera* AddCamera(const engine::Vector3& at = {0, 0, -20}) {
+        auto* cam = engine::GameObject::Create("Camera");
+        cam->transform()->SetPosition(at);
+        return cam->AddComponent<engine::Camera>();
     }
 
     engine::RenderSystem* render = nullptr;
