@@ -56,8 +56,9 @@ void SaveShot(engine::RenderSystem& render, const std::string& path) {
 // Frame statistics around each frame when asked for (nothing is done otherwise).
 class FrameWatch {
 public:
-    FrameWatch(engine::Engine& engine, bool on) : m_autoplay(engine.System<Autoplay>()) {
-        if (on) m_stats.emplace();
+    FrameWatch(engine::Engine& engine, const LoopOptions& o) : m_autoplay(engine.System<Autoplay>()) {
+        if (o.frameStats) m_stats.emplace();
+        if (o.frameStats && o.allocationTrace) m_stats->TraceAllocations();
     }
     ~FrameWatch() {
         if (m_stats) m_stats->Print(stderr);
@@ -75,7 +76,7 @@ private:
 };
 
 int RunHeadless(engine::Engine& engine, engine::RenderSystem& render, const LoopOptions& o) {
-    FrameWatch watch(engine, o.frameStats);
+    FrameWatch watch(engine, o);
     for (int i = 0; o.frames == 0 || i < o.frames; ++i) {
         watch.Begin();
         engine.Frame(kFixedStep);
@@ -90,7 +91,7 @@ int RunWindowed(engine::Engine& engine, engine::RenderSystem& render, const Loop
     using Clock = std::chrono::steady_clock;
     auto& source = engine.System<engine::InputSystem>().source();
     Pause pause;
-    FrameWatch watch(engine, o.frameStats);
+    FrameWatch watch(engine, o);
     auto last = Clock::now();
     for (int frame = 0; o.frames == 0 || frame < o.frames; ++frame) {
         SDL_Event e;

@@ -18,6 +18,7 @@ struct LoopOptions {
     int frames = 0; // 0: until quit
     std::string screenshot; // saved from the last frame drawn, when set
     bool frameStats = false;  // time every frame, count its allocations, print the figures
+    bool allocationTrace = false; // with frameStats: the call stacks of steady play's allocations
     // Windowed, advance game time by kFixedStep a frame instead of the wall time it took (the
     // headless loop always does), so that a seeded run shows the same frame every time.
     bool fixedStep = false;

@@ -50,6 +50,7 @@ constexpr double kStationFor = 8.0;    // seconds the bot gives a walk to a stat
 constexpr const char* kBlockTag = "Rock"; // the tag the blocks carry
 constexpr float kBlockHeight = 0.25f;  // a block's centre above the floor
 constexpr float kHoleMouth = 1.2f;     // a way to a hole is looked along up to this short of it
+constexpr size_t kSkippedReserve = 32;  // blocks given up on at once, room kept for them up front
 
 Vector2 Flat(const Vector3& v) { return {v.x, v.z}; }
 Vector2 Unit(Vector2 v) {
@@ -69,9 +70,10 @@ bool ClearWay(Vector2 from, Vector2 to) {
     const float length = glm::length(d) - kHoleMouth;
     if (length <= 0.f) return true;
     const Vector3 origin(from.x, kBlockHeight, from.y);
-    for (const engine::RaycastHit& hit :
-         engine::Physics::RaycastAll(origin, Vector3(d.x, 0.f, d.y), length, engine::Physics::kAllLayers,
-                                     engine::QueryTriggerInteraction::Ignore))
+    static std::vector<engine::RaycastHit> hits; // kept between calls: the bot's frame allocates nothing
+    engine::Physics::RaycastAll(origin, Vector3(d.x, 0.f, d.y), hits, length, engine::Physics::kAllLayers,
+                                engine::QueryTriggerInteraction::Ignore);
+    for (const engine::RaycastHit& hit : hits)
         if (hit.collider && !hit.rigidbody && !hit.collider->isTrigger()) return false;
     return true;
 }
@@ -86,6 +88,7 @@ Autoplay::~Autoplay() {
 
 void Autoplay::Configure(const AutoplayOptions& options) {
     m_options = options;
+    m_skipped.reserve(kSkippedReserve);
     if (!options.reportFile.empty()) m_report = std::fopen(options.reportFile.c_str(), "a");
     if (!options.reportFile.empty() && !m_report)
         engine::Log::Error("autoplay: the report file " + options.reportFile + " cannot be opened");

@@ -19,18 +19,21 @@ namespace app {
 void FrameStats::BeginFrame() {
     m_allocationsBefore = engine::AllocationCount();
     m_bulletBefore = BulletSeconds();
+    if (m_trace) m_trace->BeginFrame();
     m_began = std::chrono::steady_clock::now();
 }
 
 void FrameStats::EndFrame(bool playing) {
     const auto now = std::chrono::steady_clock::now();
     const uint64_t allocations = engine::AllocationCount() - m_allocationsBefore;
+    const bool steady = playing && m_playedFrames + 1 > kSettleFrames;
+    if (m_trace) m_trace->EndFrame(steady);
     const double seconds = std::chrono::duration<double>(now - m_began).count();
     const double bullet = BulletSeconds() - m_bulletBefore;
     Add(m_all, seconds, bullet, allocations);
     if (playing) Add(m_play, seconds, bullet, allocations);
     m_playedFrames = playing ? m_playedFrames + 1 : 0;
-    if (m_playedFrames > kSettleFrames) Add(m_steady, seconds, bullet, allocations);
+    if (steady) Add(m_steady, seconds, bullet, allocations);
 }
 
 void FrameStats::Add(Totals& t, double seconds, double bullet, uint64_t allocations) {
@@ -66,6 +69,7 @@ void FrameStats::Print(std::FILE* out) const {
     PrintTotals(out, "all frames", m_all);
     PrintTotals(out, "in play", m_play);
     PrintTotals(out, "steady play", m_steady);
+    if (m_trace) m_trace->Print(out);
 }
 
 } // namespace app

@@ -5,15 +5,21 @@
 // frames is read from the physics world. Frames while a level is being played, after the
 // first kSettleFrames of it, are "steady play"; the report gives them apart from the rest.
 
+#include "AllocationTrace.hpp"
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 namespace app {
 
 class FrameStats {
 public:
     static constexpr int kSettleFrames = 60; // a level's first second: spawns, tweens, panels
+
+    // Also record the call stack of every allocation in steady play (printed by Print).
+    void TraceAllocations() { m_trace = std::make_unique<AllocationTrace>(); }
 
     // Around one frame; `playing` is whether a level was being played in it.
     void BeginFrame();
@@ -41,6 +47,7 @@ private:
     double m_bulletBefore = 0;
     int m_playedFrames = 0; // frames of the current play spell
     Totals m_all, m_play, m_steady;
+    std::unique_ptr<AllocationTrace> m_trace;
 };
 
 } // namespace app

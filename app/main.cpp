@@ -54,6 +54,7 @@ struct Args {
     int levels = 0;
     std::string report;
     bool frameStats = false;
+    bool allocationTrace = false;
     bool fixedStep = false;
 };
 
@@ -230,8 +231,11 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 3));
     cli.add_flag("--debug-draw", a.debugDraw, "Show the debug overlay (outline points of the authoring aids)");
     cli.add_option("--levels", a.levels, "Quit after N decided levels, printing each outcome")->check(atLeastOne);
-    cli.add_flag("--frame-stats", a.frameStats,
+    auto* frameStatsOption = cli.add_flag("--frame-stats", a.frameStats,
                  "Print each frame's cost at the end: time, allocations, Bullet's step in it");
+    cli.add_flag("--allocation-trace", a.allocationTrace,
+                 "With --frame-stats: print the call stack of every allocation made in steady play")
+        ->needs(frameStatsOption);
     cli.add_flag("--fixed-step", a.fixedStep,
                  "In a window too, advance game time by 1/60 s a frame whatever the frame took (repeatable "
                  "screenshots with --seed and --frames)");
@@ -362,6 +366,7 @@ int main(int argc, char** argv) {
                 lo.frames = a.frames;
                 lo.screenshot = a.screenshot;
                 lo.frameStats = a.frameStats;
+                lo.allocationTrace = a.allocationTrace;
                 lo.fixedStep = a.fixedStep;
                 code = app::RunLoop(engine, render, lo);
                 if (engine.System<app::Autoplay>().failed() && code == 0) code = 1;

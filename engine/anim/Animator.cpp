@@ -20,7 +20,10 @@ void Animator::Reflect(ClassBuilder<Animator>& c) {
     c.Field("scaleTransform", &Animator::scaleTransform);
 }
 
-Animator::Animator() { ++g_generation; }
+Animator::Animator() {
+    ++g_generation;
+    m_history.reserve(kHistoryLength); // a full history is then kept without reallocating
+}
 Animator::~Animator() { ++g_generation; }
 uint64_t Animator::Generation() { return g_generation; }
 
@@ -134,8 +137,13 @@ const AnimatorStateDef* Animator::StateDef() const {
 void Animator::Enter(const std::string& state, float time) {
     m_state = state;
     m_time = time;
-    if (m_history.size() >= kHistoryLength) m_history.erase(m_history.begin());
-    m_history.push_back(state);
+    if (m_history.size() < kHistoryLength) {
+        m_history.push_back(state);
+        return;
+    }
+    // Full: the oldest entry's string takes the new name in its own storage.
+    std::rotate(m_history.begin(), m_history.begin() + 1, m_history.end());
+    m_history.back().assign(state);
 }
 
 void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {

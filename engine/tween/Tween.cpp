@@ -43,19 +43,19 @@ Tween Tween::SetIgnoreTimeScale(bool ignore) const {
     return *this;
 }
 
-Tween Tween::OnUpdate(std::function<void()> fn) const {
+Tween Tween::OnUpdate(InlineFunction<void()> fn) const {
     if (auto* d = Data())
         d->onUpdate = std::move(fn);
     return *this;
 }
 
-Tween Tween::OnComplete(std::function<void()> fn) const {
+Tween Tween::OnComplete(InlineFunction<void()> fn) const {
     if (auto* d = Data())
         d->onComplete = std::move(fn);
     return *this;
 }
 
-Tween Tween::OnKill(std::function<void()> fn) const {
+Tween Tween::OnKill(InlineFunction<void()> fn) const {
     if (auto* d = Data())
         d->onKill = std::move(fn);
     return *this;

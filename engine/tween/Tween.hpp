@@ -14,7 +14,7 @@
 #include "engine/tween/Ease.hpp"
 
 #include <cstdint>
-#include <functional>
+#include "engine/core/InlineFunction.hpp"
 
 namespace engine {
 
@@ -45,11 +45,11 @@ public:
     Tween SetIgnoreTimeScale(bool ignore = true) const;
 
     // After every step that changed the value (and after the last one).
-    Tween OnUpdate(std::function<void()> fn) const;
+    Tween OnUpdate(InlineFunction<void()> fn) const;
     // Once, when the tween reaches its end, or by Complete() / Kill(true).
-    Tween OnComplete(std::function<void()> fn) const;
+    Tween OnComplete(InlineFunction<void()> fn) const;
     // Once, when the tween ends for any reason but its target's destruction; after OnComplete.
-    Tween OnKill(std::function<void()> fn) const;
+    Tween OnKill(InlineFunction<void()> fn) const;
 
     // Ends the tween where it is; OnComplete does not run, OnKill does. With complete = true
     // this is Complete(). Harmless on an inert handle.

@@ -14,7 +14,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/tween/Tween.hpp"
 
-#include <functional>
+#include "engine/core/InlineFunction.hpp"
 #include <memory>
 #include <vector>
 
@@ -43,13 +43,13 @@ struct TweenData {
     Vector4 start{0}, end{0}; // floats use x, vectors xyz, colours rgba
     Ref<Object> target;
     Ref<Transform> transform; // the transform kinds
-    std::function<float()> getFloat;
-    std::function<void(float)> setFloat;
-    std::function<Vector3()> getVector;
-    std::function<void(const Vector3&)> setVector;
-    std::function<Color()> getColor;
-    std::function<void(const Color&)> setColor;
-    std::function<void()> onUpdate, onComplete, onKill;
+    InlineFunction<float()> getFloat;
+    InlineFunction<void(float)> setFloat;
+    InlineFunction<Vector3()> getVector;
+    InlineFunction<void(const Vector3&)> setVector;
+    InlineFunction<Color()> getColor;
+    InlineFunction<void(const Color&)> setColor;
+    InlineFunction<void()> onUpdate, onComplete, onKill;
 };
 
 } // namespace detail

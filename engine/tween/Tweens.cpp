@@ -37,7 +37,7 @@ Tween StartTransform(const char* call, Transform* transform, TweenKind kind, con
 
 } // namespace
 
-Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end,
+Tween Tweens::To(InlineFunction<float()> getter, InlineFunction<void(float)> setter, float end,
                  float duration) {
     if (!Check(getter && setter, "To", "empty getter or setter"))
         return {};
@@ -50,7 +50,7 @@ Tween Tweens::To(std::function<float()> getter, std::function<void(float)> sette
     });
 }
 
-Tween Tweens::To(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter,
+Tween Tweens::To(InlineFunction<Vector3()> getter, InlineFunction<void(const Vector3&)> setter,
                  const Vector3& end, float duration) {
     if (!Check(getter && setter, "To", "empty getter or setter"))
         return {};
@@ -63,7 +63,7 @@ Tween Tweens::To(std::function<Vector3()> getter, std::function<void(const Vecto
     });
 }
 
-Tween Tweens::To(std::function<Color()> getter, std::function<void(const Color&)> setter,
+Tween Tweens::To(InlineFunction<Color()> getter, InlineFunction<void(const Color&)> setter,
                  const Color& end, float duration) {
     if (!Check(getter && setter, "To", "empty getter or setter"))
         return {};
@@ -76,7 +76,7 @@ Tween Tweens::To(std::function<Color()> getter, std::function<void(const Color&)
     });
 }
 
-Tween Tweens::Float(float from, float to, float duration, std::function<void(float)> onValue) {
+Tween Tweens::Float(float from, float to, float duration, InlineFunction<void(float)> onValue) {
     if (!Check(bool(onValue), "Float", "empty value callback"))
         return {};
     return System().Start([&](TweenData& d) {

@@ -20,7 +20,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/tween/Tween.hpp"
 
-#include <functional>
+#include "engine/core/InlineFunction.hpp"
 
 namespace engine {
 
@@ -30,14 +30,14 @@ class Transform;
 class Tweens {
 public:
     // From getter() (read at the start) to `end` over `duration` seconds, through `setter`.
-    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end,
+    static Tween To(InlineFunction<float()> getter, InlineFunction<void(float)> setter, float end,
                     float duration);
-    static Tween To(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter,
+    static Tween To(InlineFunction<Vector3()> getter, InlineFunction<void(const Vector3&)> setter,
                     const Vector3& end, float duration);
-    static Tween To(std::function<Color()> getter, std::function<void(const Color&)> setter,
+    static Tween To(InlineFunction<Color()> getter, InlineFunction<void(const Color&)> setter,
                     const Color& end, float duration);
     // From a given value rather than a read one: `onValue` receives every step's value.
-    static Tween Float(float from, float to, float duration, std::function<void(float)> onValue);
+    static Tween Float(float from, float to, float duration, InlineFunction<void(float)> onValue);
 
     // Transform tweens: world position, local position, local scale. Tied to the transform, so
     // they end silently with its object.

@@ -68,37 +68,62 @@ bool ParseSizeValue(std::string_view v, float& out) {
     return true;
 }
 
+// Writes into a caller's lines, reusing their storage: lines, runs and run texts already there
+// are overwritten in place and the surplus dropped at the end, so parsing a text like the last
+// one allocates nothing.
 struct Parser {
     Color baseColor;
     float baseSize = 0;
     int bold = 0, italic = 0;
-    std::vector<Color> colors;
-    std::vector<float> sizes;
-    std::vector<TextLine> lines{1};
+    std::vector<Color>& colors;
+    std::vector<float>& sizes;
+    std::vector<TextLine>& lines;
+    size_t lineCount = 1; // lines[0 .. lineCount) are this text's
+    size_t runCount = 0;  // runs of the last of them written so far
 
-    TextRun Style() const {
-        TextRun r;
+    Parser(std::vector<TextLine>& out, std::vector<Color>& colorStack, std::vector<float>& sizeStack)
+        : colors(colorStack), sizes(sizeStack), lines(out) {
+        colors.clear();
+        sizes.clear();
+        if (lines.empty()) lines.emplace_back();
+    }
+
+    void Style(TextRun& r) const {
         r.color = colors.empty() ? baseColor : colors.back();
         r.size = sizes.empty() ? baseSize : sizes.back();
         r.bold = bold > 0;
         r.italic = italic > 0;
-        return r;
     }
 
     void Append(std::string_view text) {
         if (text.empty()) return;
-        auto& runs = lines.back().runs;
-        TextRun style = Style();
-        if (!runs.empty()) {
-            TextRun& last = runs.back();
+        auto& runs = lines[lineCount - 1].runs;
+        TextRun style;
+        Style(style);
+        if (runCount > 0) {
+            TextRun& last = runs[runCount - 1];
             if (last.color == style.color && last.size == style.size && last.bold == style.bold &&
                 last.italic == style.italic) {
                 last.text += text;
                 return;
             }
         }
-        style.text = text;
-        runs.push_back(std::move(style));
+        if (runCount == runs.size()) runs.emplace_back();
+        TextRun& r = runs[runCount++];
+        Style(r);
+        r.text.assign(text);
+    }
+
+    void EndLine() { lines[lineCount - 1].runs.resize(runCount); }
+    void NewLine() {
+        EndLine();
+        if (lineCount == lines.size()) lines.emplace_back();
+        ++lineCount;
+        runCount = 0;
+    }
+    void Finish() {
+        EndLine();
+        lines.resize(lineCount);
     }
 
     // Applies a tag's inner text ("b", "/color", "size=40"); false when it is not markup.
@@ -128,7 +153,17 @@ struct Parser {
 } // namespace
 
 std::vector<TextLine> ParseRichText(std::string_view text, const Color& baseColor, float baseSize, bool rich) {
-    Parser p;
+    std::vector<TextLine> lines;
+    ParseRichText(text, baseColor, baseSize, rich, lines);
+    return lines;
+}
+
+void ParseRichText(std::string_view text, const Color& baseColor, float baseSize, bool rich,
+                   std::vector<TextLine>& lines) {
+    // The open tags' stacks, kept between calls (per thread) with their storage.
+    thread_local std::vector<Color> colors;
+    thread_local std::vector<float> sizes;
+    Parser p(lines, colors, sizes);
     p.baseColor = baseColor;
     p.baseSize = baseSize;
     size_t i = 0, textStart = 0;
@@ -137,7 +172,7 @@ std::vector<TextLine> ParseRichText(std::string_view text, const Color& baseColo
         const char c = text[i];
         if (c == '\n') {
             flush(i);
-            p.lines.emplace_back();
+            p.NewLine();
             textStart = ++i;
             continue;
         }
@@ -159,7 +194,7 @@ std::vector<TextLine> ParseRichText(std::string_view text, const Color& baseColo
         ++i;
     }
     flush(text.size());
-    return std::move(p.lines);
+    p.Finish();
 }
 
 } // namespace engine

@@ -32,5 +32,9 @@ struct TextLine {
 // Splits `text` into lines of runs in the base colour and size, applying the markup when
 // `rich` is set (otherwise tags are plain text).
 std::vector<TextLine> ParseRichText(std::string_view text, const Color& baseColor, float baseSize, bool rich = true);
+// The same into `lines`, reusing the storage of the lines, runs and texts already in it: a text
+// no longer than one parsed into them before allocates nothing.
+void ParseRichText(std::string_view text, const Color& baseColor, float baseSize, bool rich,
+                   std::vector<TextLine>& lines);
 
 } // namespace engine

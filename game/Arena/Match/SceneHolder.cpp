@@ -21,6 +21,7 @@ constexpr int kWinRate = 89;            // set at creation, whatever the level s
 constexpr float kPlayerSpeed = 30.f;    // likewise
 constexpr int kEarlyEndTotal = 500;     // the leading hole ends the match at this many blocks
 constexpr float kTick = 1.f;            // the clock's step, seconds
+constexpr size_t kHolesReserve = 8;     // room for this many holes in the ranking scratch
 } // namespace
 
 using namespace Kestrun::Managers;
@@ -108,7 +109,8 @@ void SceneHolder::UpdateTimerText() {
 
 void SceneHolder::CheckSizes() {
     const size_t n = HoleScales.size();
-    std::vector<float> total(n);
+    std::vector<float>& total = m_totals;
+    total.assign(n, 0.f);
     for (size_t i = 0; i < n; ++i)
         total[i] = HoleScales[i] ? static_cast<float>(HoleScales[i]->total()) : 0.f;
     for (size_t i = 0; i + 1 < n; ++i)
@@ -121,6 +123,8 @@ void SceneHolder::CheckSizes() {
 }
 
 void SceneHolder::Start() {
+    m_totals.reserve(std::max(kHolesReserve, HoleScales.size()));
+    m_ranked.reserve(std::max(kHolesReserve, HoleScales.size()));
     if (Menu::MatchHud* hud = Hud()) hud->ShowLevelName(levelName);
     PushStandings();
 }
@@ -129,7 +133,8 @@ void SceneHolder::PushStandings() const {
     Menu::MatchHud* hud = Hud();
     if (!hud)
         return;
-    std::vector<Menu::HoleStanding> ranked;
+    std::vector<Menu::HoleStanding>& ranked = m_ranked;
+    ranked.clear();
     for (const auto& hole : HoleScales)
         if (hole)
             ranked.push_back({hole->_colorType, hole->total()});

@@ -25,6 +25,7 @@
 #include "game/Arena/Holes/BallDetector.hpp"
 #include "game/Data/ColorType.hpp"
 #include "game/Managers/Events/EventArgs.hpp"
+#include "game/Managers/Menu/MatchHud.hpp"
 #include "game/Utility/Singleton.hpp"
 
 #include <string>
@@ -95,6 +96,9 @@ private:
     static std::string ClockLabel(int minutes, int seconds);
 
     std::vector<engine::Ref<engine::GameObject>> m_collectables;
+    // Scratch of CheckSizes and PushStandings, kept so that a reranking allocates nothing.
+    std::vector<float> m_totals;
+    mutable std::vector<Kestrun::Managers::Menu::HoleStanding> m_ranked;
     engine::Ref<::RockHolder> rockHolder; // the level's rock set, registered by itself
     float currentTime = 0;
     bool m_decided = false;
