@@ -43,7 +43,8 @@ private:
     static void OnAllocation(size_t bytes, void* self);
 
     std::vector<Stack> m_pending; // capacity kFramePending, filled by the hook, never grown there
-    uint64_t m_dropped = 0;       // allocations of a frame beyond kFramePending
+    uint64_t m_frameDropped = 0;  // allocations of this frame beyond kFramePending
+    uint64_t m_dropped = 0;       // those of the kept frames
     std::map<std::vector<void*>, Seen> m_kept;
 };
 

@@ -29,6 +29,9 @@ public:
     // Wall time of the frames in which a level was played (the match itself).
     double playSeconds() const { return m_play.seconds; }
     uint64_t playFrames() const { return m_play.frames; }
+    // Steady play's frames and the allocations made in them.
+    uint64_t steadyFrames() const { return m_steady.frames; }
+    uint64_t steadyAllocations() const { return m_steady.allocations; }
 
 private:
     struct Totals {

@@ -11,6 +11,7 @@ namespace engine {
 
 namespace {
 constexpr float kGravity = 9.81f;
+constexpr size_t kTargetsReserve = 8; // systems one Play reaches (its own and its children's)
 // Each system gets its own generator, seeded in creation order, so effects neither draw from
 // nor disturb the game's random sequence and a run stays repeatable.
 uint32_t NextSeed() {
@@ -49,6 +50,11 @@ ParticleSystem::~ParticleSystem() { OnBecameDead(); }
 void ParticleSystem::OnBecameDead() { LiveSystems().Remove(m_liveIndex); }
 
 void ParticleSystem::OnBecameLive() {
+    // Room for the most particles there can be and for the play targets, taken when the system
+    // comes to life (at a level's load), not at its first burst in play.
+    if (m_particles.capacity() < static_cast<size_t>(std::max(maxParticles, 0)))
+        m_particles.reserve(static_cast<size_t>(maxParticles));
+    m_targets.reserve(kTargetsReserve);
     LiveSystems().Add(this, m_liveIndex);
     if (!m_inSystem) {
         m_inSystem = true;

@@ -36,6 +36,22 @@ struct FreeFrame {
 };
 FreeFrame* g_freeFrames[kFrameClasses] = {};
 std::size_t FrameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain - 1; }
+
+// Frames of every pooled size made when the scheduler starts, so that routines started in play
+// (several at once of one kind) take kept frames instead of the heap.
+constexpr int kPrewarmedFramesPerSize = 4;
+void PrewarmFrames() {
+    if (kLargestPooledFrame == 0) return;
+    for (std::size_t k = 0; k < kFrameClasses; ++k) {
+        int have = 0;
+        for (FreeFrame* f = g_freeFrames[k]; f; f = f->next) ++have;
+        for (; have < kPrewarmedFramesPerSize; ++have) {
+            auto* f = static_cast<FreeFrame*>(::operator new((k + 1) * kFrameGrain));
+            f->next = g_freeFrames[k];
+            g_freeFrames[k] = f;
+        }
+    }
+}
 } // namespace
 
 void* Coroutine::promise_type::operator new(std::size_t size) {
@@ -140,6 +156,14 @@ Coroutine::~Coroutine() {
 }
 
 // ---- scheduler ----
+
+// Room for this many running routines up front: starting one in play allocates nothing.
+constexpr size_t kEntriesReserve = 256;
+
+CoroutineScheduler::CoroutineScheduler() {
+    m_entries.reserve(kEntriesReserve);
+    PrewarmFrames();
+}
 
 CoroutineScheduler::~CoroutineScheduler() { Clear(); }
 

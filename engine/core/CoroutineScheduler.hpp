@@ -12,6 +12,7 @@ class MonoBehaviour;
 
 class CoroutineScheduler {
 public:
+    CoroutineScheduler();
     ~CoroutineScheduler();
     CoroutineHandle Start(MonoBehaviour* owner, Coroutine routine);
     void Stop(uint64_t id);

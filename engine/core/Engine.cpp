@@ -26,6 +26,15 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
     Application::isPlaying = false;
     m_project = std::make_unique<Project>();
     m_coroutines = std::make_unique<CoroutineScheduler>();
+    // Room in the frame's queues up front: invokes, starts and destroys queued in play then
+    // allocate nothing.
+    constexpr size_t kQueueReserve = 256;
+    m_invokes.reserve(kQueueReserve);
+    m_pendingStart.reserve(kQueueReserve);
+    m_destroyQueue.reserve(kQueueReserve);
+    m_destroyScratch.push_back(std::make_unique<DestroyScratch>());
+    m_destroyScratch[0]->subtree.reserve(kQueueReserve);
+    m_destroyScratch[0]->comps.reserve(kQueueReserve);
     m_scenes = std::make_unique<SceneManagerState>(*this);
     m_assets = std::make_unique<AssetCache>(*this);
     if (m_options.loadProject && !m_options.assetRoot.empty()) {
@@ -132,8 +141,18 @@ void Engine::DestroyNow(Object* o) {
 void Engine::DestroyGameObject(GameObject* go) {
     if (dynamic_cast<GameObject*>(go) == nullptr) return;
     Ref<GameObject> alive(go);
+    // Scratch lists of this nesting level (a callback below may destroy more), kept with their
+    // storage: destroying in play allocates nothing once they have held as much.
+    if (m_destroyDepth == m_destroyScratch.size()) m_destroyScratch.push_back(std::make_unique<DestroyScratch>());
+    DestroyScratch& scratch = *m_destroyScratch[m_destroyDepth];
+    struct Level {
+        size_t& depth;
+        explicit Level(size_t& d) : depth(d) { ++depth; }
+        ~Level() { --depth; }
+    } level(m_destroyDepth);
     // Callbacks see the object as already gone from the hierarchy's point of view.
-    std::vector<Ref<GameObject>> subtree;
+    std::vector<Ref<GameObject>>& subtree = scratch.subtree;
+    subtree.clear();
     auto collect = [&](auto& self, GameObject* g) -> void {
         subtree.emplace_back(g);
         for (auto& ch : g->children()) self(self, ch.get());
@@ -147,7 +166,8 @@ void Engine::DestroyGameObject(GameObject* go) {
     for (auto& r : subtree) {
         GameObject* g = r.get();
         if (!g) continue;
-        std::vector<Component*> comps;
+        std::vector<Component*>& comps = scratch.comps;
+        comps.clear();
         for (auto& c : g->components()) comps.push_back(c.get());
         for (Component* c : comps) {
             if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) {
@@ -161,7 +181,8 @@ void Engine::DestroyGameObject(GameObject* go) {
     for (auto& r : subtree) {
         GameObject* g = r.get();
         if (!g) continue;
-        std::vector<Component*> comps;
+        std::vector<Component*>& comps = scratch.comps;
+        comps.clear();
         for (auto& c : g->components()) comps.push_back(c.get());
         for (Component* c : comps)
             if (c->m_awoken) c->OnDestroy();

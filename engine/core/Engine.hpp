@@ -142,6 +142,12 @@ private:
         bool cancelled = false;
     };
     std::vector<InvokeEntry> m_invokes;
+    struct DestroyScratch {
+        std::vector<Ref<GameObject>> subtree;
+        std::vector<Component*> comps;
+    };
+    std::vector<std::unique_ptr<DestroyScratch>> m_destroyScratch; // one per nesting level
+    size_t m_destroyDepth = 0;
 
     std::unique_ptr<SceneManagerState> m_scenes;
     std::unique_ptr<CoroutineScheduler> m_coroutines;

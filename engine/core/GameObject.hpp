@@ -68,6 +68,8 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return m_children; }
+    // Room for `n` children, so that parenting up to that many here allocates nothing.
+    void ReserveChildren(size_t n) { m_children.reserve(n); }
     GameObject* parent() const { return m_parent; }
 
     // Adds an already constructed component (used by the component registry).
@@ -127,13 +129,16 @@ namespace detail {
 // `offset` bytes from the Component. One table per T, indexed by the component's typeId();
 // each pair is settled by one dynamic_cast on first use, so lookups afterwards cost a load and
 // a compare (the offset of a base inside a given most-derived class never changes).
+// The tables are static arrays of kCastTableTypes entries (no heap: a first lookup in play
+// allocates nothing); a class registered beyond them is looked up by dynamic_cast each time.
 struct CastEntry {
     enum : uint8_t { kUnknown, kNo, kYes } state = kUnknown;
-    std::ptrdiff_t offset = 0;
+    int32_t offset = 0;
 };
+inline constexpr size_t kCastTableTypes = 512;
 template <class T>
-std::vector<CastEntry>& CastTable() {
-    static std::vector<CastEntry> table;
+CastEntry* CastTable() {
+    static CastEntry table[kCastTableTypes];
     return table;
 }
 template <class T>
@@ -143,14 +148,12 @@ T* ComponentAs(Component* c) {
         return c;
     } else {
         const int id = c->typeId();
-        if (id < 0) return dynamic_cast<T*>(c);
-        auto& table = CastTable<T>();
-        if (static_cast<size_t>(id) >= table.size()) table.resize(static_cast<size_t>(id) + 1);
-        CastEntry& e = table[static_cast<size_t>(id)];
+        if (id < 0 || static_cast<size_t>(id) >= kCastTableTypes) return dynamic_cast<T*>(c);
+        CastEntry& e = CastTable<T>()[static_cast<size_t>(id)];
         if (e.state == CastEntry::kUnknown) {
             T* t = dynamic_cast<T*>(c);
             e.state = t ? CastEntry::kYes : CastEntry::kNo;
-            e.offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : 0;
+            e.offset = t ? static_cast<int32_t>(reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c)) : 0;
             return t;
         }
         return e.state == CastEntry::kYes ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset) : nullptr;

@@ -10,8 +10,18 @@ std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
     return slots;
 }
 
+namespace {
+// Room for this many freed slots up front: destroying objects in play allocates nothing until
+// that many are free at once (a level's unload frees more, and the list keeps that room).
+constexpr size_t kFreeListReserve = 8192;
+} // namespace
+
 std::vector<uint32_t>& ObjectTable::FreeList() {
-    static std::vector<uint32_t> free;
+    static std::vector<uint32_t> free = [] {
+        std::vector<uint32_t> v;
+        v.reserve(kFreeListReserve);
+        return v;
+    }();
     return free;
 }
 

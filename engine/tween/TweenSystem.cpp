@@ -16,6 +16,8 @@ namespace {
 
 // Frame times arrive as floats; sums of them miss exact boundaries by a few ulps.
 constexpr double kTimeEpsilon = 1e-6;
+// Tween slots made when the system starts (more are made when that many run at once).
+constexpr uint32_t kPrewarmedSlots = 128;
 
 // Serials are process-wide, so a handle kept past its engine never matches a tween of the next
 // one.
@@ -52,6 +54,13 @@ TweenSystem::TweenSystem() {
     assert(!s_current && "one tween system per engine");
     s_current = this;
     m_slots.push_back(nullptr);
+    // Slots made up front, handed out in the order growing would give them (1, 2, 3 ... after
+    // every freed one), so that tweens started in play allocate nothing.
+    m_slots.reserve(kPrewarmedSlots + 1);
+    m_free.reserve(kPrewarmedSlots);
+    m_active.reserve(kPrewarmedSlots);
+    for (uint32_t i = 1; i <= kPrewarmedSlots; ++i) m_slots.push_back(std::make_unique<detail::TweenData>());
+    for (uint32_t i = kPrewarmedSlots; i >= 1; --i) m_free.push_back(i);
 }
 
 TweenSystem::~TweenSystem() {

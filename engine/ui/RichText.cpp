@@ -78,14 +78,34 @@ struct Parser {
     std::vector<Color>& colors;
     std::vector<float>& sizes;
     std::vector<TextLine>& lines;
+    TextSpare* spare;
     size_t lineCount = 1; // lines[0 .. lineCount) are this text's
     size_t runCount = 0;  // runs of the last of them written so far
 
-    Parser(std::vector<TextLine>& out, std::vector<Color>& colorStack, std::vector<float>& sizeStack)
-        : colors(colorStack), sizes(sizeStack), lines(out) {
+    Parser(std::vector<TextLine>& out, TextSpare* parked, std::vector<Color>& colorStack,
+           std::vector<float>& sizeStack)
+        : colors(colorStack), sizes(sizeStack), lines(out), spare(parked) {
         colors.clear();
         sizes.clear();
-        if (lines.empty()) lines.emplace_back();
+        if (lines.empty()) AddLine();
+    }
+
+    // A line or run at the end, a parked one when there is one.
+    void AddLine() {
+        if (spare && !spare->lines.empty()) {
+            lines.push_back(std::move(spare->lines.back()));
+            spare->lines.pop_back();
+        } else {
+            lines.emplace_back();
+        }
+    }
+    void AddRun(std::vector<TextRun>& runs) {
+        if (spare && !spare->runs.empty()) {
+            runs.push_back(std::move(spare->runs.back()));
+            spare->runs.pop_back();
+        } else {
+            runs.emplace_back();
+        }
     }
 
     void Style(TextRun& r) const {
@@ -108,22 +128,31 @@ struct Parser {
                 return;
             }
         }
-        if (runCount == runs.size()) runs.emplace_back();
+        if (runCount == runs.size()) AddRun(runs);
         TextRun& r = runs[runCount++];
         Style(r);
         r.text.assign(text);
     }
 
-    void EndLine() { lines[lineCount - 1].runs.resize(runCount); }
+    void EndLine() {
+        auto& runs = lines[lineCount - 1].runs;
+        while (runs.size() > runCount) {
+            if (spare) spare->runs.push_back(std::move(runs.back()));
+            runs.pop_back();
+        }
+    }
     void NewLine() {
         EndLine();
-        if (lineCount == lines.size()) lines.emplace_back();
+        if (lineCount == lines.size()) AddLine();
         ++lineCount;
         runCount = 0;
     }
     void Finish() {
         EndLine();
-        lines.resize(lineCount);
+        while (lines.size() > lineCount) {
+            if (spare) spare->lines.push_back(std::move(lines.back()));
+            lines.pop_back();
+        }
     }
 
     // Applies a tag's inner text ("b", "/color", "size=40"); false when it is not markup.
@@ -159,11 +188,11 @@ std::vector<TextLine> ParseRichText(std::string_view text, const Color& baseColo
 }
 
 void ParseRichText(std::string_view text, const Color& baseColor, float baseSize, bool rich,
-                   std::vector<TextLine>& lines) {
+                   std::vector<TextLine>& lines, TextSpare* spare) {
     // The open tags' stacks, kept between calls (per thread) with their storage.
     thread_local std::vector<Color> colors;
     thread_local std::vector<float> sizes;
-    Parser p(lines, colors, sizes);
+    Parser p(lines, spare, colors, sizes);
     p.baseColor = baseColor;
     p.baseSize = baseSize;
     size_t i = 0, textStart = 0;

@@ -32,9 +32,15 @@ struct TextLine {
 // Splits `text` into lines of runs in the base colour and size, applying the markup when
 // `rich` is set (otherwise tags are plain text).
 std::vector<TextLine> ParseRichText(std::string_view text, const Color& baseColor, float baseSize, bool rich = true);
-// The same into `lines`, reusing the storage of the lines, runs and texts already in it: a text
-// no longer than one parsed into them before allocates nothing.
+// Lines and runs a shorter text left over, parked with their storage for a longer one.
+struct TextSpare {
+    std::vector<TextLine> lines;
+    std::vector<TextRun> runs;
+};
+// The same into `lines`, reusing the storage of the lines, runs and texts already in it (and,
+// with `spare`, of those a shorter text parked there): a text no longer than one parsed into
+// them before allocates nothing.
 void ParseRichText(std::string_view text, const Color& baseColor, float baseSize, bool rich,
-                   std::vector<TextLine>& lines);
+                   std::vector<TextLine>& lines, TextSpare* spare = nullptr);
 
 } // namespace engine

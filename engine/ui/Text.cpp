@@ -39,7 +39,7 @@ Rect Text::textRect() const {
 
 const std::vector<TextLine>& Text::lines() const {
     if (m_parsedSize != fontSize || m_parsedText != m_text || !(m_parsedColor == color) || m_parsedRich != richText) {
-        ParseRichText(m_text, color, fontSize, richText, m_lines);
+        ParseRichText(m_text, color, fontSize, richText, m_lines, &m_spare);
         m_parsedText = m_text;
         m_parsedColor = color;
         m_parsedSize = fontSize;

@@ -40,7 +40,9 @@ public:
     Rect textRect() const;
 
     const std::string& text() const { return m_text; }
-    void SetText(std::string value) { m_text = std::move(value); }
+    // Copied into the label's own string, whose storage is kept: a text no longer than one
+    // shown before allocates nothing.
+    void SetText(std::string_view value) { m_text.assign(value); }
 
     // The text split into styled runs; re-parsed only when text, colour, size or richText
     // changed since the last call.
@@ -79,6 +81,7 @@ public:
 private:
     std::string m_text;
     mutable std::vector<TextLine> m_lines;
+    mutable TextSpare m_spare; // lines and runs a shorter text left, kept for a longer one
     mutable std::string m_parsedText;
     mutable Color m_parsedColor;
     mutable float m_parsedSize = -1;

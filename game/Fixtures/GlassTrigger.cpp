@@ -2,9 +2,12 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/graphics/MeshFilter.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Collision.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "game/Fixtures/GlassShard.hpp"
+#include "game/Fixtures/PaneShards.hpp"
 
 BY_COMPONENT(GlassTrigger)
 
@@ -28,6 +31,14 @@ void GlassTrigger::Awake() {
         return;
     Fractures.clear();
     Gather(transform(), Fractures);
+    // The fragments' wedge meshes are cut, and their mesh filters made, now at the level's load
+    // rather than when the pane breaks in play (each fragment takes its mesh when it wakes).
+    for (const auto& fragment : Fractures) {
+        const GlassShard* shard = fragment ? fragment->GetComponent<GlassShard>() : nullptr;
+        if (!shard) continue;
+        Fixtures::SharedShardMesh(shard->index, shard->pieces, static_cast<uint32_t>(shard->seed));
+        if (!fragment->GetComponent<engine::MeshFilter>()) fragment->AddComponent<engine::MeshFilter>();
+    }
 }
 
 void GlassTrigger::OnTriggerEnter(engine::Collider& other) {

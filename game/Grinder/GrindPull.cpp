@@ -6,6 +6,12 @@
 
 BY_COMPONENT(GrindPull)
 
+namespace {
+constexpr size_t kCaughtReserve = 256; // bodies a level's pull holds, room made up front
+} // namespace
+
+GrindPull::GrindPull() { m_caught.reserve(kCaughtReserve); }
+
 void GrindPull::OnTriggerEnter(engine::Collider& other) {
     engine::Rigidbody* body = other.attachedRigidbody();
     if (!body || !other.CompareTag("Rock")) return;

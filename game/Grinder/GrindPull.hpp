@@ -19,6 +19,7 @@ class GrindPull : public RunnerBase::Utilities::Singleton<GrindPull> {
 public:
     float magnetForce = 100.f; // per second: a caught body closes 1/(step x magnetForce) a step
 
+    GrindPull();
     void OnTriggerEnter(engine::Collider& other) override;
     void FixedUpdate() override;
     // Does nothing: caught bodies are held for the level.

@@ -17,6 +17,13 @@ void MoveMoney::Move(float wait) {
 }
 
 void MoveMoney::SecondStage() {
-    engine::Destroy(gameObject(), m_waitamount * 0.5f + kExtra);
+    const float end = m_waitamount * 0.5f + kExtra;
+    if (keepAfterFlight)
+        Invoke("Land", end, [this] {
+            engine::Tweens::Kill(gameObject());
+            gameObject()->SetActive(false);
+        });
+    else
+        engine::Destroy(gameObject(), end);
     engine::Tweens::DOMove(transform(), MovePos2, m_waitamount + kExtra);
 }

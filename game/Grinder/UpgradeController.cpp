@@ -30,6 +30,7 @@ constexpr int kStatusDenied = 0;       // the menu's status badges
 constexpr int kStatusBought = 1;
 constexpr int kIncomePerLevel = 5;     // percent shown per purchase
 constexpr float kMoneyWait = 1.f;      // the flying money's MoveMoney wait
+constexpr int kMoneyCopies = 2;        // flying-money copies made at the start (one flies at a time)
 const engine::Vector3 kMoneyRise{0.f, 2.5f, 0.f}; // first leg: above the character
 const engine::Vector3 kMoneyInto{0.f, 0.3f, 0.f}; // second leg: into the pad
 
@@ -117,17 +118,40 @@ void UpgradeController::Denied() {
         if (auto* menu = hub->MenuManager()) menu->ActivateCurrencyStatus(kStatusDenied);
 }
 
+void UpgradeController::Start() {
+    if (!moneyPrefab) return;
+    m_money.reserve(kMoneyCopies);
+    for (int i = 0; i < kMoneyCopies; ++i)
+        if (!IdleMoney(transform()->position())) break;
+}
+
+MoveMoney* UpgradeController::IdleMoney(const engine::Vector3& at) {
+    for (const auto& money : m_money)
+        if (money && !money->gameObject()->activeSelf()) {
+            engine::Transform* t = money->transform();
+            t->SetPosition(at);
+            t->SetLocalScale(moneyPrefab->transform()->localScale());
+            return money.get();
+        }
+    engine::GameObject* copy = engine::Instantiate(moneyPrefab.get(), at, engine::Quaternion(1, 0, 0, 0));
+    auto* flight = copy ? copy->GetComponent<MoveMoney>() : nullptr;
+    if (!flight) {
+        if (copy) engine::Destroy(copy);
+        return nullptr;
+    }
+    copy->SetActive(false);
+    flight->keepAfterFlight = true;
+    m_money.emplace_back(flight);
+    return flight;
+}
+
 void UpgradeController::FlyMoney() {
     SceneHolder* holder = SceneHolder::Find();
     if (!moneyPrefab || !holder || !holder->playerController) return;
     const engine::Vector3 from = holder->playerController->transform()->position();
-    engine::GameObject* copy =
-        engine::Instantiate(moneyPrefab.get(), from + kMoneyRise * 0.4f, engine::Quaternion(1, 0, 0, 0));
-    auto* flight = copy ? copy->GetComponent<MoveMoney>() : nullptr;
-    if (!flight) {
-        if (copy) engine::Destroy(copy);
-        return;
-    }
+    MoveMoney* flight = IdleMoney(from + kMoneyRise * 0.4f);
+    if (!flight) return;
+    flight->gameObject()->SetActive(true);
     flight->MovePos1 = from + kMoneyRise;
     flight->MovePos2 = transform()->position() + kMoneyInto;
     flight->Move(kMoneyWait);

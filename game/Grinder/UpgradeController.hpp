@@ -15,7 +15,8 @@
 // between the tenth purchase and the next attempt), LevelText "Level N" after each purchase,
 // and, on a station wired to the grinder, IncomePanel "% N$" with N = purchases x 5.
 // A purchase plays the player's Upgrade particles, shows the menu's "bought" badge and, with
-// moneyPrefab set, flies money from the character into the station.
+// moneyPrefab set, flies money from the character into the station: copies of it made when the
+// station starts and switched off after each flight, so that a purchase allocates nothing.
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Registry.hpp"
@@ -24,8 +25,10 @@
 #include "game/Grinder/UpgradeScriptable.hpp"
 
 #include <memory>
+#include <vector>
 
 class GrinderController;
+class MoveMoney;
 
 class UpgradeController : public engine::MonoBehaviour {
 public:
@@ -47,6 +50,7 @@ public:
     // The price of the next level (0 without a price list).
     int Price() const;
 
+    void Start() override;
     void OnTriggerStay(engine::Collider& other) override;
     void LateUpdate() override;
 
@@ -54,6 +58,10 @@ public:
 
 private:
     void FlyMoney();
+    // A copy of moneyPrefab that is not flying (a new one when every copy is).
+    MoveMoney* IdleMoney(const engine::Vector3& at);
+
+    std::vector<engine::Ref<MoveMoney>> m_money; // the flying-money copies
 
     int m_upgradeCount = 0; // levels bought since the level loaded
     bool m_max = false;     // exhausted: the labels are no longer refreshed

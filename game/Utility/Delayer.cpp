@@ -13,6 +13,9 @@ namespace Kestrun::Utility {
 
 namespace {
 
+constexpr size_t kDelaysReserve = 64; // delays pending (and cancelled ones) with room kept
+constexpr int kPrewarmedFrames = 32;  // delay routines whose frames are made up front
+
 // The object that carries the waiting routines. It lives outside every level scene, so a
 // delay outlives the component and the level that started it.
 class DelayRunner final : public engine::MonoBehaviour {};
@@ -22,6 +25,8 @@ std::vector<int>& Pending() {
     return pending;
 }
 
+void Prewarm();
+
 engine::Ref<DelayRunner>& Runner() {
     static engine::Ref<DelayRunner> runner;
     if (!runner) {
@@ -30,6 +35,7 @@ engine::Ref<DelayRunner>& Runner() {
         runner = go->AddComponent<DelayRunner>();
         // A new runner means a new engine: delays of an earlier one died with it.
         Pending().clear();
+        Prewarm();
     }
     return runner;
 }
@@ -38,7 +44,7 @@ bool Contains(const std::vector<int>& v, int n) {
     return std::find(v.begin(), v.end(), n) != v.end();
 }
 
-void Finish(int delayId, const std::function<void()>& action) {
+void Finish(int delayId, const engine::InlineFunction<void()>& action) {
     auto& pending = Pending();
     if (auto it = std::find(pending.begin(), pending.end(), delayId); it != pending.end())
         pending.erase(it);
@@ -51,11 +57,21 @@ void Finish(int delayId, const std::function<void()>& action) {
         action();
 }
 
-engine::Coroutine StartDelay(float duration, std::function<void()> action, int delayId) {
+engine::Coroutine StartDelay(float duration, engine::InlineFunction<void()> action, int delayId) {
     const float end = engine::Time::time + duration;
     while (engine::Time::time < end)
         co_await engine::WaitForNextFrame{};
     Finish(delayId, action);
+}
+
+// Room for the pending and cancelled numbers, and routine frames made and dropped at once so
+// that the frame pool holds them: delays started in play then allocate nothing.
+void Prewarm() {
+    Pending().reserve(kDelaysReserve);
+    Delayer::cancelledDelays.reserve(kDelaysReserve);
+    std::vector<engine::Coroutine> frames;
+    frames.reserve(kPrewarmedFrames);
+    for (int i = 0; i < kPrewarmedFrames; ++i) frames.push_back(StartDelay(0.f, nullptr, 0));
 }
 
 } // namespace
@@ -64,7 +80,7 @@ const std::vector<int>& Delayer::PendingDelays() {
     return Pending();
 }
 
-int Delayer::Delay(float duration, std::function<void()> action) {
+int Delayer::Delay(float duration, engine::InlineFunction<void()> action) {
     DelayRunner* runner =
         Runner().get(); // first, so a fresh engine's state is reset before the draw
     int delayId = 0;

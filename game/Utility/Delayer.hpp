@@ -7,7 +7,8 @@
 // does nothing. Numbers are drawn at random and never collide with a pending or a cancelled
 // delay, so a cancel always stops the delay it was given. Main thread only.
 
-#include <functional>
+#include "engine/core/InlineFunction.hpp"
+
 #include <vector>
 
 namespace Kestrun::Utility {
@@ -15,8 +16,9 @@ namespace Kestrun::Utility {
 class Delayer {
 public:
     // Starts a delay and returns its number. A duration of 0 or less runs the action inside
-    // this call. `action` may be empty.
-    static int Delay(float duration, std::function<void()> action);
+    // this call. `action` may be empty; one capturing up to a few handles is kept without
+    // allocating.
+    static int Delay(float duration, engine::InlineFunction<void()> action);
     static void CancelDelay(int delayId);
 
     // Numbers cancelled whose delay has not ended yet (or that belong to no delay).

@@ -23,6 +23,11 @@ BodyState::BodyState() : emptyShape(std::make_unique<btEmptyShape>()) {
     info.m_linearDamping = 0; // drag is applied by the world, in the engine's own formula
     info.m_angularDamping = 0;
     body = std::make_unique<btRigidBody>(info);
+    // Room for a body's usual colliders up front: a pooled block's first activation in play
+    // then allocates nothing.
+    constexpr size_t kCollidersReserve = 2;
+    attached.reserve(kCollidersReserve);
+    solids.reserve(kCollidersReserve);
 }
 
 BodyState::~BodyState() = default;
@@ -119,6 +124,14 @@ PhysicsWorld::PhysicsWorld() {
     m_filter = std::make_unique<PairFilter>();
     m_world->getPairCache()->setOverlapFilterCallback(m_filter.get());
     m_world->setGravity(ToBt(m_gravity));
+    // Room for a busy step's contacts up front: collecting them in play allocates nothing.
+    constexpr size_t kContactsReserve = 1024;
+    m_points.reserve(kContactsReserve);
+    m_runs.reserve(kContactsReserve);
+    m_prevPairs.reserve(kContactsReserve);
+    m_currPairs.reserve(kContactsReserve);
+    m_currRuns.reserve(kContactsReserve);
+    m_events.reserve(kContactsReserve);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -12,11 +12,13 @@ BY_COMPONENT(BallSpawner)
 namespace {
 constexpr float kSpawnPeriod = 25.f;   // seconds between two tries
 constexpr float kClearRadius = 0.35f;  // a block this close to the spawner blocks a try
+constexpr size_t kFoundReserve = 16;   // colliders a try finds, room kept
 } // namespace
 
 using Kestrun::Managers::MainManager;
 
 void BallSpawner::Start() {
+    m_found.reserve(kFoundReserve);
     if (refobj)
         HideMarker();
     Spawn();

@@ -16,12 +16,15 @@ constexpr float kCheckPeriod = 20.f;                           // seconds betwee
 const engine::Vector3 kStandingHalfExtents(0.1f, 1.f, 0.1f);   // the box a standing block is in
 constexpr float kGrowTime = 0.5f;                              // a fresh block's scale-in
 const engine::Vector3 kBlockScale(0.5f);
+constexpr size_t kFoundReserve = 16;                           // colliders a check finds, room kept
 } // namespace
 
 using namespace Kestrun::Managers;
 using namespace Kestrun::Managers::Events;
 
 void CheckCubes::Start() {
+    m_found.reserve(kFoundReserve);
+    m_standing.reserve(kFoundReserve);
     CheckIT();
     if (Events::EventManager* bus = MainManager::FindBus()) {
         bus->Register(EventTypes::LevelRestart, Callback(this, &CheckCubes::Stop), true);

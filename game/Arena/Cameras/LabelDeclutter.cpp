@@ -20,6 +20,7 @@ namespace {
 constexpr float kCharWidth = 0.62f;     // a glyph's average advance, in font sizes (bold DejaVu Sans)
 constexpr float kOcclusionSlack = 0.3f; // units short of the label a hit must be to hide it
 constexpr double kRescanSeconds = 1.0;  // between two takes of the scene's labels
+constexpr size_t kHitsReserve = 64;     // hits of one look past a moving object, room made up front
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
@@ -69,6 +70,8 @@ bool Blocked(const engine::Vector3& from, const engine::Vector3& to, std::vector
     return false;
 }
 } // namespace
+
+LabelDeclutter::LabelDeclutter() { m_hits.reserve(kHitsReserve); }
 
 void LabelDeclutter::Rescan() {
     // The entries and buffers of the last take are reused: a take of the same labels allocates

@@ -33,6 +33,8 @@ public:
     float fadeSpeed = 6.f; // alpha per second (0.5..100)
     float padding = 6.f;   // pixels round each label's text (0..100)
 
+    LabelDeclutter();
+
     // A label as the last frame measured it.
     struct Label {
         engine::Canvas* canvas = nullptr;

@@ -7,7 +7,11 @@
 #include "game/Managers/Events/EventRunner.hpp"
 #include "game/Utility/Delayer.hpp"
 
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 BY_COMPONENT(BallDetector)
 
@@ -19,6 +23,8 @@ constexpr float kGrowTime = 2.3f;       // one "Size" tween, out-bounce
 constexpr float kSetUpGrowth = 13.f;    // "Size" added at set-up
 constexpr float kLevelUpGrowth = 20.f;  // "Size" added at each level-up
 constexpr float kRetireDelay = 2.f;     // a counted block switches off this much later
+constexpr size_t kLabelBytes = 96;     // the longest label text formatted, with its end
+constexpr int kWidestLabelNumber = 99999; // wider than any count or level a label shows
 } // namespace
 
 void BallDetector::Reflect(engine::ClassBuilder<BallDetector>& c) {
@@ -39,9 +45,16 @@ int BallDetector::Required() const {
     return holeData->requiredAmount[levelCounter];
 }
 
-void BallDetector::SetText(const engine::Ref<engine::Text>& label, std::string text) {
-    if (label)
-        label->SetText(std::move(text));
+void BallDetector::SetText(const engine::Ref<engine::Text>& label, const char* format, ...) {
+    if (!label)
+        return;
+    // Formatted in place: a label's change in play allocates nothing.
+    char text[kLabelBytes];
+    std::va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    label->SetText(std::string_view(text, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1))));
 }
 
 void BallDetector::UpdateSize(float a) {
@@ -66,9 +79,17 @@ void BallDetector::Start() {
         AuthoringError(*this, "BallDetector",
                        "field \"holeData\" has no levels; the hole counts blocks but never "
                        "levels up");
+    // The level-up label's longest form laid out once now: its text and lines keep that room,
+    // so that the level-ups in play allocate nothing.
+    if (scaleText && DropTXT) {
+        SetText(scaleText, "%d\nBlocks left to level%d", kWidestLabelNumber, kWidestLabelNumber);
+        scaleText->lines();
+        SetText(scaleText, "%s", "");
+        scaleText->lines();
+    }
     if (!destroy && Required() > 0) {
-        SetText(scaleText, std::to_string(Required() - cubecounter) + " left");
-        SetText(DropTXT2, std::to_string(levelCounter + 1) + "lvl");
+        SetText(scaleText, "%d left", Required() - cubecounter);
+        SetText(DropTXT2, "%dlvl", levelCounter + 1);
     }
     Grow(kSetUpGrowth);
 }
@@ -90,8 +111,8 @@ void BallDetector::OnTriggerEnter(engine::Collider& other) {
         return; // the hole's levels are used up: counted, nothing more
     if (cubecounter < required) {
         if (!destroy) {
-            SetText(scaleText, std::to_string(required - cubecounter) + " left");
-            SetText(DropTXT2, "lv." + std::to_string(levelCounter + 1));
+            SetText(scaleText, "%d left", required - cubecounter);
+            SetText(DropTXT2, "lv.%d", levelCounter + 1);
         }
         return;
     }
@@ -102,10 +123,11 @@ void BallDetector::OnTriggerEnter(engine::Collider& other) {
     if (DropTXT && !destroy) {
         // After the last level there is no next requirement to show: the level label alone.
         const int next = Required();
-        SetText(scaleText, next > 0 ? std::to_string(next) + "\nBlocks left to level" +
-                                          std::to_string(levelCounter + 1)
-                                    : std::string());
-        SetText(DropTXT2, "lv." + std::to_string(levelCounter + 1));
+        if (next > 0)
+            SetText(scaleText, "%d\nBlocks left to level%d", next, levelCounter + 1);
+        else
+            SetText(scaleText, "%s", "");
+        SetText(DropTXT2, "lv.%d", levelCounter + 1);
     }
     if (destroy) {
         ++cubecounter;
@@ -120,12 +142,11 @@ void BallDetector::OnTriggerEnter(engine::Collider& other) {
     // only restores its collider and leaves its next life alone.
     other.SetEnabled(false);
     engine::Ref<engine::Collider> collider(&other);
-    engine::Ref<engine::GameObject> go(block->gameObject());
-    engine::Ref<CollectableController> retiring(block);
+    engine::Ref<CollectableController> retiring(block); // alive, so is its object
     const int life = block->lifeCount();
-    Delayer::Delay(kRetireDelay, [collider, go, retiring, life] {
-        if (go && retiring && retiring->lifeCount() == life)
-            go->SetActive(false);
+    Delayer::Delay(kRetireDelay, [collider, retiring, life] {
+        if (retiring && retiring->lifeCount() == life)
+            retiring->gameObject()->SetActive(false);
         if (collider)
             collider->SetEnabled(true);
     });

@@ -50,7 +50,9 @@ private:
     int Required() const;
     // Tweens "Size" from its value now to that value + `by` over 2.3 s with an out-bounce.
     void Grow(float by);
-    static void SetText(const engine::Ref<engine::Text>& label, std::string text);
+    // Sets the label (when there is one) to the printf-style text.
+    static void SetText(const engine::Ref<engine::Text>& label, const char* format, ...)
+        __attribute__((format(printf, 2, 3)));
 
     // Tests put a hole at a standing directly (a ranking at 500 blocks) through this; no game
     // code writes a hole's counts.

@@ -7,6 +7,10 @@
 
 namespace Kestrun::Managers::Menu {
 
+namespace {
+constexpr size_t kIconsReserve = 32; // flying coin icons parented to a counter, room made up front
+} // namespace
+
 void CurrencyUI::Reflect(engine::ClassBuilder<CurrencyUI>& c) {
     c.Field("currencyAmountText", &CurrencyUI::currencyAmountText)
         .Field("currencyImage", &CurrencyUI::currencyImage)
@@ -18,6 +22,7 @@ void CurrencyUI::Initialize(std::shared_ptr<engine::Sprite> currencyIcon, const 
     // A currency without an icon keeps the one of the counter template.
     if (currencyImage && currencyIcon) currencyImage->sprite = std::move(currencyIcon);
     currencySign = sign;
+    gameObject()->ReserveChildren(kIconsReserve);
     SetCurrency(amount);
 }
 

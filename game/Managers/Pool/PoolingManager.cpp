@@ -13,6 +13,10 @@ namespace Kestrun::Managers {
 
 using Pool::PoolElement;
 
+namespace {
+constexpr size_t kParentsChangedReserve = 128; // elements moved off the pool in one level, room kept
+} // namespace
+
 engine::Transform* PoolingManager::Parent() {
     if (!poolParent) {
         engine::Debug::LogWarning("PoolingManager on \"" + name() +
@@ -25,6 +29,8 @@ engine::Transform* PoolingManager::Parent() {
 
 void PoolingManager::Initialize() {
     engine::Transform* parent = Parent();
+    parentsChangedPoolObjects.reserve(kParentsChangedReserve);
+    m_parentsChangedScratch.reserve(kParentsChangedReserve);
     if (!poolingData) {
         engine::Debug::LogError("PoolingManager on \"" + name() +
                                 "\": no poolingData asset is set");
@@ -193,11 +199,14 @@ engine::GameObject* PoolingManager::GetTestGameObject() {
 
 void PoolingManager::ResetPool(Events::EventArgs*) {
     engine::Transform* parent = Parent();
-    const auto moved = std::move(parentsChangedPoolObjects);
-    parentsChangedPoolObjects.clear();
+    // Swapped with a kept buffer, so that both keep their storage for the next level.
+    std::vector<engine::Ref<Pool::PoolElement>>& moved = m_parentsChangedScratch;
+    moved.clear();
+    moved.swap(parentsChangedPoolObjects);
     for (const auto& element : moved)
         if (element)
             element->transform()->SetParent(parent, true); // destroyed ones are skipped
+    moved.clear();
 
     // Collect first, then switch off: each disable may queue its copy.
     const std::vector<PoolElement*> active =

@@ -71,6 +71,7 @@ public:
     }
 
 private:
+    std::vector<engine::Ref<Pool::PoolElement>> m_parentsChangedScratch; // ResetPool's
     void GetTestGameObjectHandler() { GetTestGameObject(); }
     void Enqueue(PoolID poolId, engine::GameObject* object);
     engine::Transform* Parent();

@@ -5,6 +5,7 @@
 
 #include "engine/anim/ParticleSystem.hpp"
 #include "engine/core/Instantiate.hpp"
+#include "engine/tween/Tweens.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/Grinder/MoveMoney.hpp"
 #include "game/Managers/Currencies/CurrencyElement.hpp"
@@ -143,6 +144,34 @@ TEST_F(UpgradeTest, MoneyFliesInTwoStages) {
     EXPECT_GT(glm::length(money->transform()->position() - flight->MovePos2), 0.5f);
     Frames(9); // 1.25 s
     EXPECT_FALSE(ref); // destroyed at 1.2 s, short of MovePos2
+}
+
+// A station's kept copy lands the same way but is switched off, not destroyed, and flies again
+// from its prefab's scale.
+TEST_F(UpgradeTest, KeptMoneyIsSwitchedOffAndFliesAgain) {
+    auto* money = engine::Instantiate(
+        engine->assets().LoadPrefab("prefabs/Grinder/Money.json"), engine::Vector3(0, 1, 0),
+        engine::Quaternion(1, 0, 0, 0));
+    ASSERT_NE(money, nullptr);
+    engine::Ref<engine::GameObject> ref(money);
+    auto* flight = money->GetComponent<::MoveMoney>();
+    const engine::Vector3 scale = money->transform()->localScale();
+    flight->keepAfterFlight = true;
+    flight->MovePos1 = engine::Vector3(0, 3, 0);
+    flight->MovePos2 = engine::Vector3(5, 0, 0);
+    for (int flightNo = 0; flightNo < 2; ++flightNo) {
+        money->SetActive(true);
+        money->transform()->SetLocalScale(scale);
+        flight->Move(1.f);
+        Frames(66); // 1.1 s
+        ASSERT_TRUE(ref);
+        EXPECT_TRUE(money->activeSelf());
+        EXPECT_GT(money->transform()->localScale().x, scale.x * 1.8f) << flightNo;
+        Frames(9); // 1.25 s
+        ASSERT_TRUE(ref) << flightNo;
+        EXPECT_FALSE(money->activeSelf()) << flightNo;
+        EXPECT_FALSE(engine::Tweens::IsTweening(money->transform())) << flightNo;
+    }
 }
 
 // Two colliders touching a coin: it flies once, pays 7 at 1.4 s counting up and switches off;
