@@ -5,11 +5,12 @@
 // the frame against Bullet's stepSimulation in the same frames) and the wall time of the whole
 // level and of its match scaled to a 120 s match.
 //
-//   bench_game_match [--scene NAME]... [--blocks N]
+//   bench_game_match [--scene NAME]... [--blocks N] [--allocation-trace]
 //
 // With no --scene: one arena (Arena7, the largest), one grinder level (Grinder1) and the arena
 // topped up to 500 blocks. --blocks N tops every arena played up to N blocks before its match
 // starts (copies of its own blocks on a grid over the area its blocks cover).
+// --allocation-trace prints the call stacks of the allocations made in steady play.
 
 #include "AppLoop.hpp"
 #include "Autoplay.hpp"
@@ -85,7 +86,7 @@ bool TopUpBlocks(int total) {
 }
 
 // One level from a fresh start of the game, as the shipped binary plays it with --scene.
-int PlayLevel(const std::string& sceneName, int blocks) {
+int PlayLevel(const std::string& sceneName, int blocks, bool traceAllocations) {
     engine::Random::InitState(kSeed);
     engine::PlayerPrefs::SetStore(engine::MakeMemoryPrefs());
     int code = 0;
@@ -118,6 +119,7 @@ int PlayLevel(const std::string& sceneName, int blocks) {
         // The app's headless loop, with the blocks topped up between two frames once the level
         // is loaded and before its match starts.
         app::FrameStats stats;
+        if (traceAllocations) stats.TraceAllocations();
         bool toppedUp = blocks <= 0;
         const auto t0 = std::chrono::steady_clock::now();
         for (;;) {
@@ -150,13 +152,16 @@ int PlayLevel(const std::string& sceneName, int blocks) {
 int main(int argc, char** argv) {
     std::vector<std::string> scenes;
     int blocks = 0;
+    bool trace = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
             scenes.emplace_back(argv[++i]);
         } else if (std::strcmp(argv[i], "--blocks") == 0 && i + 1 < argc) {
             blocks = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--allocation-trace") == 0) {
+            trace = true;
         } else {
-            std::fprintf(stderr, "usage: bench_game_match [--scene NAME]... [--blocks N]\n");
+            std::fprintf(stderr, "usage: bench_game_match [--scene NAME]... [--blocks N] [--allocation-trace]\n");
             return 2;
         }
     }
@@ -165,11 +170,11 @@ int main(int argc, char** argv) {
     engine::Audio::Init(true);
     int code = 0;
     if (scenes.empty()) {
-        code |= PlayLevel("Arena7", 0);
-        code |= PlayLevel("Grinder1", 0);
-        code |= PlayLevel("Arena7", 500);
+        code |= PlayLevel("Arena7", 0, trace);
+        code |= PlayLevel("Grinder1", 0, trace);
+        code |= PlayLevel("Arena7", 500, trace);
     } else {
-        for (const std::string& s : scenes) code |= PlayLevel(s, blocks);
+        for (const std::string& s : scenes) code |= PlayLevel(s, blocks, trace);
     }
     std::printf("  on the final scene: every level asked for has been played\n");
     engine::Audio::Shutdown();

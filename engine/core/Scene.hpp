@@ -16,7 +16,10 @@ struct SceneData {
     std::string path;    // asset-relative file path ("scenes/Level1.json"), empty if created
     int buildIndex = -1; // position in project.json's scene list, -1 when not listed
     bool isLoaded = false;
-    std::vector<std::unique_ptr<GameObject>> roots;
+    std::vector<std::unique_ptr<GameObject>> roots; // room for kRootsReserve made at creation
+
+    static constexpr size_t kRootsReserve = 512; // roots a scene takes in play (freed fragments, spawns) without allocating
+    SceneData() { roots.reserve(kRootsReserve); }
 
     void AddRoot(std::unique_ptr<GameObject> go);
     std::unique_ptr<GameObject> TakeRoot(GameObject* go);

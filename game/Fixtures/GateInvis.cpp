@@ -26,6 +26,11 @@ void GateInvis::OnTriggerExit(engine::Collider& other) {
         ChangeINVS(kOpaqueAlpha);
 }
 
+void GateInvis::Start() {
+    if (engine::MeshRenderer* renderer = _material.get())
+        renderer->material();
+}
+
 void GateInvis::ChangeINVS(float amount) {
     engine::Log::Info("change color alfa");
     engine::MeshRenderer* renderer = _material.get();

@@ -14,6 +14,9 @@ public:
     // The renderer whose own material instance is faded.
     engine::Ref<engine::MeshRenderer> _material;
 
+    // Makes the renderer's own material instance now, at the level's load, rather than at the
+    // first fade in play.
+    void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
     // Logs "change color alfa" and sets the alpha of "_BaseColor" to `amount`, keeping its

@@ -126,6 +126,9 @@ PhysicsWorld::PhysicsWorld() {
     m_world->setGravity(ToBt(m_gravity));
     // Room for a busy step's contacts up front: collecting them in play allocates nothing.
     constexpr size_t kContactsReserve = 1024;
+    constexpr size_t kObjectsReserve = 2048; // bodies and colliders the world holds, room kept
+    m_bodies.reserve(kObjectsReserve);
+    m_colliders.reserve(kObjectsReserve);
     m_points.reserve(kContactsReserve);
     m_runs.reserve(kContactsReserve);
     m_prevPairs.reserve(kContactsReserve);
