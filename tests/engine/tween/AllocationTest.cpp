@@ -49,4 +49,29 @@ TEST_F(TweenAllocationTest, SteadyStateFramesDoNotAllocate) {
     EXPECT_EQ(Tweens::ActiveCount(), 200);
 }
 
+// Starting a tween whose callbacks capture a few handles and pointers takes a kept slot and
+// keeps the callbacks in place: no allocation at all.
+TEST_F(TweenAllocationTest, StartingATweenWithSmallCapturesAllocatesNothing) {
+    if (!engine::AllocationsCounted())
+        GTEST_SKIP() << "allocations are not counted here";
+    GameObject* go = GameObject::Create("mover");
+    Ref<GameObject> handle(go);
+    float value = 0;
+    float* v = &value;
+    int done = 0;
+    int* d = &done;
+    Tweens::Float(0, 1, 0.01f, [](float) {}); // the tween system starts (its slots made)
+    Frames(2);
+    const uint64_t before = engine::AllocationCount();
+    for (int i = 0; i < 10; ++i)
+        Tweens::Float(0, 1, 0.05f, [v, handle](float x) { *v = handle ? x : 0.f; })
+            .SetTarget(go)
+            .OnUpdate([handle, v, d] { *d += handle && *v >= 0 ? 0 : 1; })
+            .OnComplete([handle, d] { *d += handle ? 1 : 0; });
+    EXPECT_EQ(engine::AllocationCount() - before, 0u);
+    Frames(10);
+    EXPECT_EQ(done, 10);
+    EXPECT_FLOAT_EQ(value, 1.f);
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "UiTestSupport.hpp"
+#include "engine/core/AllocationCounter.hpp"
 #include "engine/core/Assets.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RichText.hpp"
@@ -50,6 +51,21 @@ TEST(RichTextTest, TagsBecomeStyledRuns) {
     };
     for (const auto& c : cases) EXPECT_EQ(Runs(ParseRichText(c.text, w, 20)), c.expected) << c.text;
     EXPECT_EQ(Runs(ParseRichText("<b>x</b>", w, 20, false)), (std::vector<std::vector<TextRun>>{{Styled("<b>x</b>")}}));
+
+    // Parsed one after another into kept lines (longer, shorter, more lines, fewer), each
+    // gives the same runs; once the kept lines and the spare have grown to the sequence (two
+    // rounds), a third allocates nothing.
+    std::vector<TextLine> kept;
+    TextSpare spare;
+    for (int round = 0; round < 3; ++round)
+        for (const auto& c : cases) {
+            const uint64_t before = AllocationCount();
+            ParseRichText(c.text, w, 20, true, kept, &spare);
+            if (round == 2 && AllocationsCounted()) {
+                EXPECT_EQ(AllocationCount(), before) << c.text;
+            }
+            EXPECT_EQ(Runs(kept), c.expected) << c.text;
+        }
 }
 
 class WidgetTest : public ui_test::UiTest {};
