@@ -14,8 +14,8 @@
 #include "game/Managers/Pool/PoolElement.hpp"
 #include "game/Managers/Pool/ScriptablePooling.hpp"
 #include "game/Managers/Pool/PoolID.hpp"
+#include "game/Utility/FifoQueue.hpp"
 
-#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
@@ -29,7 +29,7 @@ public:
     PoolID testPoolId = PoolID::Currency;
     // Elements moved away from poolParent since the last reset, in order, duplicates allowed.
     std::vector<engine::Ref<Pool::PoolElement>> parentsChangedPoolObjects;
-    std::map<PoolID, std::deque<engine::Ref<engine::GameObject>>> objectPools;
+    std::map<PoolID, Utility::FifoQueue<engine::Ref<engine::GameObject>>> objectPools; // free copies, oldest first
 
     // Makes the start-up copies and registers the reset (permanently). Called once by the hub.
     void Initialize();
