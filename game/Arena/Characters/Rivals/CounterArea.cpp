@@ -62,6 +62,8 @@ void CounterArea::Prune() const {
     });
 }
 
+CounterArea::CounterArea() { m_inside.reserve(kTypicalInside); }
+
 int CounterArea::count() const {
     Prune();
     return static_cast<int>(m_inside.size());
@@ -76,7 +78,6 @@ void CounterArea::OnTriggerEnter(engine::Collider& other) {
     if (!other.CompareTag("Rock")) return;
     engine::GameObject* block = other.gameObject();
     if (std::any_of(m_inside.begin(), m_inside.end(), [&](const auto& entry) { return entry.get() == block; })) return;
-    if (m_inside.capacity() == 0) m_inside.reserve(kTypicalInside);
     m_inside.emplace_back(block);
 }
 

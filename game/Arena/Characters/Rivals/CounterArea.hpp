@@ -20,6 +20,7 @@ class AiMovement;
 
 class CounterArea : public engine::MonoBehaviour {
 public:
+    CounterArea(); // the set's room is made here, at the level's load, not at the first entry
     // Seconds since the rival left home still to run with the higher threshold. Counts down
     // every frame, below zero too.
     float leavedCD = 0.f;
