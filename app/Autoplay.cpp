@@ -51,7 +51,8 @@ constexpr const char* kBlockTag = "Rock"; // the tag the blocks carry
 constexpr float kBlockHeight = 0.25f;  // a block's centre above the floor
 constexpr float kHoleMouth = 1.2f;     // a way to a hole is looked along up to this short of it
 constexpr size_t kRayHitsReserve = 64;  // hits along one clear-way ray, room kept up front
-constexpr size_t kSkippedReserve = 32;  // blocks given up on at once, room kept for them up front
+constexpr size_t kSkippedReserve = 32;
+constexpr size_t kBlocksReserve = 1024; // blocks a level holds (the benchmark tops up to 500)  // blocks given up on at once, room kept for them up front
 
 Vector2 Flat(const Vector3& v) { return {v.x, v.z}; }
 Vector2 Unit(Vector2 v) {
@@ -97,6 +98,7 @@ void Autoplay::Configure(const AutoplayOptions& options) {
     m_options = options;
     m_skipped.reserve(kSkippedReserve);
     ClearWayHits().reserve(kRayHitsReserve);
+    m_blocks.reserve(kBlocksReserve);
     if (!options.reportFile.empty()) m_report = std::fopen(options.reportFile.c_str(), "a");
     if (!options.reportFile.empty() && !m_report)
         engine::Log::Error("autoplay: the report file " + options.reportFile + " cannot be opened");

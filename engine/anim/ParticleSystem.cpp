@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 constexpr float kGravity = 9.81f;
 constexpr size_t kTargetsReserve = 8; // systems one Play reaches (its own and its children's)
+constexpr size_t kLiveReserve = 256;  // systems live at once, room made with the list
 // Each system gets its own generator, seeded in creation order, so effects neither draw from
 // nor disturb the game's random sequence and a run stays repeatable.
 uint32_t NextSeed() {
@@ -38,7 +39,11 @@ void ParticleSystem::Reflect(ClassBuilder<ParticleSystem>& c) {
 }
 
 LiveList<ParticleSystem>& ParticleSystem::LiveSystems() {
-    static LiveList<ParticleSystem> list;
+    static LiveList<ParticleSystem> list = [] {
+        LiveList<ParticleSystem> l;
+        l.Reserve(kLiveReserve);
+        return l;
+    }();
     return list;
 }
 const std::vector<ParticleSystem*>& ParticleSystem::Live() { return LiveSystems().items(); }

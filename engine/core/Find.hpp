@@ -2,6 +2,7 @@
 // Finding objects across every loaded scene (prefab assets are never found).
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/InlineFunction.hpp"
 
 #include <functional>
 #include <string>
@@ -10,8 +11,9 @@
 namespace engine {
 
 // Visits every object of every loaded scene, depth-first in hierarchy order. The visitor must
-// not destroy or re-parent objects (collect first, then act).
-void ForEachSceneObject(const std::function<void(GameObject&)>& visit);
+// not destroy or re-parent objects (collect first, then act). A visitor capturing a few
+// references is kept in place: a walk allocates nothing.
+void ForEachSceneObject(const InlineFunction<void(GameObject&)>& visit);
 
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {

@@ -16,6 +16,11 @@ template <class T>
 class LiveList {
 public:
     const std::vector<T*>& items() const { return m_items; }
+    // Room for `n` live components, so that listing up to that many allocates nothing.
+    void Reserve(size_t n) {
+        m_items.reserve(n);
+        m_indices.reserve(n);
+    }
 
     // `index` is the component's own slot (-1 when not listed).
     void Add(T* item, int& index) {

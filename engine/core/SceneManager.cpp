@@ -323,7 +323,7 @@ void SceneManager::RemoveListener(int id) {
 
 // ---- finding ----
 
-void ForEachSceneObject(const std::function<void(GameObject&)>& visit) {
+void ForEachSceneObject(const InlineFunction<void(GameObject&)>& visit) {
     auto& st = S();
     auto walk = [&](auto& self, GameObject& go) -> void {
         if (go.IsDestroying()) return;

@@ -22,6 +22,7 @@ constexpr float kPlayerSpeed = 30.f;    // likewise
 constexpr int kEarlyEndTotal = 500;     // the leading hole ends the match at this many blocks
 constexpr float kTick = 1.f;            // the clock's step, seconds
 constexpr size_t kHolesReserve = 8;     // room for this many holes in the ranking scratch
+constexpr size_t kCollectablesReserve = 1024; // blocks registered in a level, room made at its start
 } // namespace
 
 using namespace Kestrun::Managers;
@@ -123,6 +124,7 @@ void SceneHolder::CheckSizes() {
 }
 
 void SceneHolder::Start() {
+    m_collectables.reserve(std::max(kCollectablesReserve, m_collectables.size()));
     m_totals.reserve(std::max(kHolesReserve, HoleScales.size()));
     m_ranked.reserve(std::max(kHolesReserve, HoleScales.size()));
     if (Menu::MatchHud* hud = Hud()) hud->ShowLevelName(levelName);
