@@ -224,6 +224,8 @@ Vector3 Physics::SweepCharacter(const Vector3& position, const Vector3& delta, c
     return at;
 }
 
+void Physics::SyncTransforms() { PhysicsWorld::Get().Sync(); }
+
 Vector3 Physics::gravity() { return PhysicsWorld::Get().gravity(); }
 void Physics::SetGravity(const Vector3& g) { PhysicsWorld::Get().SetGravity(g); }
 bool Physics::queriesHitTriggers() { return PhysicsWorld::Get().queriesHitTriggers; }
