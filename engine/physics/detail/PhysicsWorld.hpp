@@ -130,6 +130,18 @@ public:
 
     // The collider a Bullet object (and, for a compound, its child index) stands for.
     static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+    // Whether any collider a Bullet object stands for (its one collider, or every solid of a
+    // body) passes `accept`. Queries ask it before the narrowphase: an object none of whose
+    // colliders could be reported costs no exact test.
+    template <class Accept>
+    static bool AnyColliderOf(const btCollisionObject* object, Accept&& accept) {
+        if (object->getUserIndex() == detail::kColliderObject)
+            return accept(*static_cast<const Collider*>(object->getUserPointer()));
+        if (object->getUserIndex() != detail::kBodyObject) return false;
+        for (const Collider* c : static_cast<const Rigidbody*>(object->getUserPointer())->m_state->solids)
+            if (accept(*c)) return true;
+        return false;
+    }
     // Whether the broadphase may pair the two objects (see the rules in PhysicsWorld.cpp).
     static bool MayPair(const btCollisionObject* a, const btCollisionObject* b);
 
