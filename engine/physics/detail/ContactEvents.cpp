@@ -25,6 +25,13 @@ bool PhysicsWorld::IsAwake(const Collider& c) {
     return c.m_state->object && c.m_state->object->isActive();
 }
 
+// A collider riding a body is simulated exactly when its body is; the body's own Bullet object
+// tells that directly.
+bool PhysicsWorld::IsAwake(const Collider& c, const btCollisionObject& o) {
+    if (o.getUserIndex() == detail::kBodyObject) return o.isActive();
+    return IsAwake(c);
+}
+
 // The velocity the side had when it came into contact: before this step's solver separated
 // the pair (a kinematic body's sweep velocity is only known after the step).
 Vector3 PhysicsWorld::VelocityOf(const Collider& c) {
@@ -64,6 +71,8 @@ void PhysicsWorld::CollectPairs() {
             const bool swap = k1 < k0;
             Collider* a = swap ? c1 : c0;
             Collider* b = swap ? c0 : c1;
+            const btCollisionObject* oa = swap ? o1 : o0;
+            const btCollisionObject* ob = swap ? o0 : o1;
             const PairKey key{swap ? k1 : k0, swap ? k0 : k1};
             const btVector3 normalOnB = pt.m_normalWorldOnB; // points towards o0
             ContactPoint& cp = m_points.emplace_back();
@@ -77,21 +86,19 @@ void PhysicsWorld::CollectPairs() {
                 m_runs.back().first + m_runs.back().count == index)
                 ++m_runs.back().count;
             else
-                m_runs.push_back({key, a, b, index, 1});
+                m_runs.push_back({key, a, b, index, 1, oa, ob, trigger});
         }
     }
-    std::sort(m_runs.begin(), m_runs.end(),
-              [](const ContactRun& x, const ContactRun& y) { return x.key < y.key; });
+    SortRuns();
 
     // Unique current pairs, each with its range of runs.
     m_currPairs.clear();
     m_currRuns.clear();
-    for (size_t i = 0; i < m_runs.size();) {
+    for (size_t i = 0; i < m_runOrder.size();) {
         size_t j = i + 1;
-        while (j < m_runs.size() && m_runs[j].key == m_runs[i].key) ++j;
-        const ContactRun& r = m_runs[i];
-        m_currPairs.push_back({r.key, Ref<Collider>(r.a), Ref<Collider>(r.b),
-                               r.a->isTrigger() || r.b->isTrigger()});
+        while (j < m_runOrder.size() && m_runOrder[j].key == m_runOrder[i].key) ++j;
+        const ContactRun& r = Run(i);
+        m_currPairs.push_back({r.key, Ref<Collider>(r.a), Ref<Collider>(r.b), r.trigger});
         m_currRuns.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
         i = j;
     }
@@ -116,7 +123,8 @@ void PhysicsWorld::CollectPairs() {
                 m_events.push_back({Phase::Exit, m_prevPairs[p].trigger, s.a, s.b, 0, 0});
                 m_events.push_back({Phase::Enter, s.trigger, s.a, s.b, m_currRuns[c].first,
                                     m_currRuns[c].second});
-            } else if (IsAwake(*s.a) || IsAwake(*s.b)) {
+            } else if (const ContactRun& r = Run(m_currRuns[c].first);
+                       IsAwake(*r.a, *r.objectA) || IsAwake(*r.b, *r.objectB)) {
                 m_events.push_back({Phase::Stay, s.trigger, s.a, s.b, m_currRuns[c].first,
                                     m_currRuns[c].second});
             }
@@ -125,6 +133,25 @@ void PhysicsWorld::CollectPairs() {
         }
     }
     m_prevPairs.swap(m_currPairs);
+}
+
+// Puts the runs in pair key order: m_runOrder lists them sorted (Run(i) is the i-th). Without
+// two runs of one pair the sorted order is the only one, and it is found by sorting the small
+// (key, place) records instead of the runs. With runs of one pair, the runs themselves go
+// through std::sort as they always have, so that such runs keep the order they have always
+// come out in.
+void PhysicsWorld::SortRuns() {
+    m_runOrder.clear();
+    for (uint32_t i = 0; i < m_runs.size(); ++i) m_runOrder.push_back({m_runs[i].key, i});
+    std::sort(m_runOrder.begin(), m_runOrder.end(),
+              [](const RunOrder& x, const RunOrder& y) { return x.key < y.key; });
+    bool distinct = true;
+    for (size_t i = 1; i < m_runOrder.size() && distinct; ++i)
+        distinct = m_runOrder[i - 1].key < m_runOrder[i].key;
+    if (distinct) return;
+    std::sort(m_runs.begin(), m_runs.end(),
+              [](const ContactRun& x, const ContactRun& y) { return x.key < y.key; });
+    for (uint32_t i = 0; i < m_runs.size(); ++i) m_runOrder[i] = {m_runs[i].key, i};
 }
 
 void PhysicsWorld::BuildCollision(Collision& out, Collider& self, Collider& other,
@@ -145,12 +172,12 @@ void PhysicsWorld::BuildCollision(Collision& out, Collider& self, Collider& othe
 // Most callbacks never read the contacts, so they are put together only when asked for.
 std::span<const ContactPoint> PhysicsWorld::GatherContacts(const Collision& c) {
     if (!c.m_flip && c.m_runEnd - c.m_runBegin == 1) {
-        const ContactRun& r = m_runs[c.m_runBegin];
+        const ContactRun& r = Run(c.m_runBegin);
         return std::span<const ContactPoint>(m_points.data() + r.first, r.count);
     }
     m_scratch.clear();
     for (uint32_t i = c.m_runBegin; i < c.m_runEnd; ++i) {
-        const ContactRun& r = m_runs[i];
+        const ContactRun& r = Run(i);
         for (uint32_t k = 0; k < r.count; ++k) {
             ContactPoint cp = m_points[r.first + k];
             if (c.m_flip) {

@@ -163,6 +163,16 @@ private:
         Collider* a;
         Collider* b;
         uint32_t first, count; // into m_points
+        // The Bullet objects of a and b (read while hot, so that the diff need not chase the
+        // colliders again), and whether the pair involves a trigger.
+        const btCollisionObject* objectA;
+        const btCollisionObject* objectB;
+        bool trigger;
+    };
+    // A run's key and place, sorted in place of the (larger) runs themselves.
+    struct RunOrder {
+        PairKey key;
+        uint32_t index;
     };
     struct PairState {
         PairKey key;
@@ -178,7 +188,7 @@ private:
         Phase phase;
         bool trigger;
         Ref<Collider> a, b;
-        uint32_t runBegin, runEnd; // into m_runs; empty for exits
+        uint32_t runBegin, runEnd; // into m_runOrder; empty for exits
     };
 
     void ResolveStructure();
@@ -192,6 +202,7 @@ private:
     void ApplyDrag(float dt);
     void PullPoses();
     void CollectPairs();
+    void SortRuns();
     void DispatchEvents();
     void Send(Collider& self, Collider& other, const Ref<Collider>& otherRef, Phase phase,
               Collision* collision);
@@ -201,6 +212,8 @@ private:
     std::span<const ContactPoint> GatherContacts(const Collision& c);
     void ForgetPairsOf(const Collider& c);
     static bool IsAwake(const Collider& c);
+    // IsAwake(c) for the collider c of the Bullet object o, without the lookups when o is a body.
+    static bool IsAwake(const Collider& c, const btCollisionObject& o);
     static Vector3 VelocityOf(const Collider& c);
 
     std::unique_ptr<btDefaultCollisionConfiguration> m_config;
@@ -226,7 +239,9 @@ private:
 
     // Contact bookkeeping, reused from step to step so that a steady state allocates nothing.
     std::vector<ContactPoint> m_points;
-    std::vector<ContactRun> m_runs;
+    std::vector<ContactRun> m_runs;     // as the manifolds gave them (see SortRuns)
+    std::vector<RunOrder> m_runOrder;   // m_runs in pair key order (see SortRuns)
+    const ContactRun& Run(size_t sorted) const { return m_runs[m_runOrder[sorted].index]; }
     std::vector<PairState> m_prevPairs, m_currPairs;
     std::vector<std::pair<uint32_t, uint32_t>> m_currRuns; // run range of each current pair
     std::vector<PairEvent> m_events;
