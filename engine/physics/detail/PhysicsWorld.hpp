@@ -20,6 +20,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Collision.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
@@ -44,7 +45,12 @@ enum ObjectKind : int { kNoOwner = -1, kBodyObject = 1, kColliderObject = 2 };
 
 // Sum over a transform and its ancestors of (version + 1): changes whenever any of them is
 // edited or re-parented, since versions only grow.
-uint64_t ChainVersion(const Transform* t);
+// Inline: the pose pass asks it of every body and standalone collider several times a frame.
+inline uint64_t ChainVersion(const Transform* t) {
+    uint64_t v = 0;
+    for (; t; t = t->parent()) v += t->version() + 1;
+    return v;
+}
 
 // An object's identity as one sortable number (slot index, then generation).
 inline uint64_t InstanceKey(const Object& o) {
@@ -228,6 +234,11 @@ private:
 
     std::vector<Rigidbody*> m_bodies;
     std::vector<Collider*> m_colliders;
+    // The colliders with their own object in Bullet (static ones, triggers), in m_colliders'
+    // order: the pose pass walks only these. Taken again after any collider came, went or
+    // gained or lost its object.
+    std::vector<Collider*> m_standalone;
+    bool m_standaloneStale = true;
     std::vector<Collider*> m_pending;
     std::vector<Rigidbody*> m_dirty;
     // What the last pose pass saw: with no transform or layer edited since and no move asked
