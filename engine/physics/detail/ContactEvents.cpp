@@ -41,9 +41,46 @@ Vector3 PhysicsWorld::VelocityOf(const Collider& c) {
     return rb->m_state->velocityBefore;
 }
 
+// The collider every contact point of a manifold has on the side of `o`, when that is known
+// without the points: a standalone collider's object, or a body with one solid (its shape may
+// be a compound of one child, whose points all name that solid). A body of several solids has
+// a compound shape, and its points name their child: `perPoint` is set. Null when no collider
+// takes contacts on that side (a body with no solids, an object that is not ours).
+Collider* PhysicsWorld::SideCollider(const btCollisionObject* o, bool& perPoint) {
+    if (o->getUserIndex() == detail::kColliderObject) return static_cast<Collider*>(o->getUserPointer());
+    if (o->getUserIndex() != detail::kBodyObject) return nullptr;
+    const auto& solids = static_cast<Rigidbody*>(o->getUserPointer())->m_state->solids;
+    if (solids.size() == 1) return solids[0];
+    if (solids.size() > 1) perPoint = true;
+    return nullptr;
+}
+
 void PhysicsWorld::CollectPairs() {
     m_points.clear();
     m_runs.clear();
+    // One touching point of the pair (c0 on o0, c1 on o1), appended to the current run.
+    auto add = [this](const btManifoldPoint& pt, Collider* c0, Collider* c1, const btCollisionObject* o0,
+                      const btCollisionObject* o1, bool trigger) {
+        // Pairs are keyed with the lower instance id first; the normal is stored as seen by
+        // that first collider (pointing from the second towards it).
+        const uint64_t k0 = InstanceKey(*c0), k1 = InstanceKey(*c1);
+        const bool swap = k1 < k0;
+        Collider* a = swap ? c1 : c0;
+        Collider* b = swap ? c0 : c1;
+        const PairKey key{swap ? k1 : k0, swap ? k0 : k1};
+        const btVector3 normalOnB = pt.m_normalWorldOnB; // points towards o0
+        ContactPoint& cp = m_points.emplace_back();
+        cp.point = detail::FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+        cp.normal = detail::FromBt(swap ? -normalOnB : normalOnB);
+        cp.separation = pt.getDistance();
+        cp.thisCollider = a;
+        cp.otherCollider = b;
+        const auto index = static_cast<uint32_t>(m_points.size() - 1);
+        if (!m_runs.empty() && m_runs.back().key == key && m_runs.back().first + m_runs.back().count == index)
+            ++m_runs.back().count;
+        else
+            m_runs.push_back({key, a, b, index, 1, swap ? o1 : o0, swap ? o0 : o1, trigger});
+    };
     const int n = m_dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
@@ -51,42 +88,28 @@ void PhysicsWorld::CollectPairs() {
         if (count == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        // Without a compound shape on either side every point of the manifold belongs to the
-        // same collider pair: resolve it once.
-        const bool perPoint = o0->getCollisionShape()->isCompound() || o1->getCollisionShape()->isCompound();
-        Collider* c0 = perPoint ? nullptr : ColliderOf(o0, -1);
-        Collider* c1 = perPoint ? nullptr : ColliderOf(o1, -1);
+        bool perPoint = false;
+        Collider* c0 = SideCollider(o0, perPoint);
+        Collider* c1 = SideCollider(o1, perPoint);
+        if (!perPoint) {
+            // Every point of the manifold belongs to the same collider pair: resolved once.
+            if (!c0 || !c1 || c0 == c1) continue;
+            const bool trigger = c0->isTrigger() || c1->isTrigger();
+            const float touch = trigger ? kTriggerTouch : kSolidTouch;
+            for (int p = 0; p < count; ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                if (pt.getDistance() <= touch) add(pt, c0, c1, o0, o1, trigger);
+            }
+            continue;
+        }
         for (int p = 0; p < count; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
-            if (perPoint) {
-                c0 = ColliderOf(o0, pt.m_index0);
-                c1 = ColliderOf(o1, pt.m_index1);
-            }
+            c0 = ColliderOf(o0, pt.m_index0);
+            c1 = ColliderOf(o1, pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             const bool trigger = c0->isTrigger() || c1->isTrigger();
             if (pt.getDistance() > (trigger ? kTriggerTouch : kSolidTouch)) continue;
-            // Pairs are keyed with the lower instance id first; the normal is stored as seen
-            // by that first collider (pointing from the second towards it).
-            const uint64_t k0 = InstanceKey(*c0), k1 = InstanceKey(*c1);
-            const bool swap = k1 < k0;
-            Collider* a = swap ? c1 : c0;
-            Collider* b = swap ? c0 : c1;
-            const btCollisionObject* oa = swap ? o1 : o0;
-            const btCollisionObject* ob = swap ? o0 : o1;
-            const PairKey key{swap ? k1 : k0, swap ? k0 : k1};
-            const btVector3 normalOnB = pt.m_normalWorldOnB; // points towards o0
-            ContactPoint& cp = m_points.emplace_back();
-            cp.point = detail::FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            cp.normal = detail::FromBt(swap ? -normalOnB : normalOnB);
-            cp.separation = pt.getDistance();
-            cp.thisCollider = a;
-            cp.otherCollider = b;
-            const auto index = static_cast<uint32_t>(m_points.size() - 1);
-            if (!m_runs.empty() && m_runs.back().key == key &&
-                m_runs.back().first + m_runs.back().count == index)
-                ++m_runs.back().count;
-            else
-                m_runs.push_back({key, a, b, index, 1, oa, ob, trigger});
+            add(pt, c0, c1, o0, o1, trigger);
         }
     }
     SortRuns();

@@ -93,16 +93,6 @@ bool PhysicsWorld::MayPair(const btCollisionObject* a, const btCollisionObject* 
     return ia.dynamic || ib.dynamic;
 }
 
-Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) {
-    if (o->getUserIndex() == detail::kColliderObject)
-        return static_cast<Collider*>(o->getUserPointer());
-    if (o->getUserIndex() != detail::kBodyObject) return nullptr;
-    const auto& solids = static_cast<Rigidbody*>(o->getUserPointer())->m_state->solids;
-    if (solids.size() == 1) return solids[0];
-    if (childIndex >= 0 && static_cast<size_t>(childIndex) < solids.size()) return solids[childIndex];
-    return nullptr;
-}
-
 PhysicsWorld::PhysicsWorld() {
     m_config = std::make_unique<btDefaultCollisionConfiguration>();
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());

@@ -134,8 +134,16 @@ public:
     // A body was given a MovePosition/MoveRotation target to push before the next step.
     void NoteMove() { m_movesPending = true; }
 
-    // The collider a Bullet object (and, for a compound, its child index) stands for.
-    static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+    // The collider a Bullet object (and, for a compound, its child index) stands for. Inline:
+    // contact collection asks it for many points a step.
+    static Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
+        if (object->getUserIndex() == detail::kColliderObject) return static_cast<Collider*>(object->getUserPointer());
+        if (object->getUserIndex() != detail::kBodyObject) return nullptr;
+        const auto& solids = static_cast<Rigidbody*>(object->getUserPointer())->m_state->solids;
+        if (solids.size() == 1) return solids[0];
+        if (childIndex >= 0 && static_cast<size_t>(childIndex) < solids.size()) return solids[childIndex];
+        return nullptr;
+    }
     // Whether any collider a Bullet object stands for (its one collider, or every solid of a
     // body) passes `accept`. Queries ask it before the narrowphase: an object none of whose
     // colliders could be reported costs no exact test.
@@ -208,6 +216,7 @@ private:
     void ApplyDrag(float dt);
     void PullPoses();
     void CollectPairs();
+    static Collider* SideCollider(const btCollisionObject* o, bool& perPoint);
     void SortRuns();
     void DispatchEvents();
     void Send(Collider& self, Collider& other, const Ref<Collider>& otherRef, Phase phase,
