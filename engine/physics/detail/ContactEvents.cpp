@@ -251,6 +251,20 @@ void PhysicsWorld::Send(Collider& self, Collider& other, const Ref<Collider>& ot
     }
 }
 
+// Whether Send(self, ...) would call anything: some component of the receivers handles contacts.
+// Most events are between blocks, which have no such component; they need no Collision built.
+bool PhysicsWorld::Listens(Collider& self) {
+    Rigidbody* body = self.m_state->world ? self.m_state->owner : self.attachedRigidbody();
+    GameObject* receivers[2] = {self.gameObject(), nullptr};
+    if (body && body->gameObject() != self.gameObject()) receivers[1] = body->gameObject();
+    for (GameObject* go : receivers) {
+        if (!go || !go->activeInHierarchy()) continue;
+        for (const auto& comp : go->components())
+            if (comp->callbacks() & kCallsContacts) return true;
+    }
+    return false;
+}
+
 void PhysicsWorld::DispatchEvents() {
     m_dispatching = true;
     Collision col;
@@ -260,12 +274,14 @@ void PhysicsWorld::DispatchEvents() {
         Collider* b = ev.b.get();
         if (!a || !b) continue;
         if (ev.trigger) {
-            Send(*a, *b, ev.b, ev.phase, nullptr);
-            if (ev.a && ev.b) Send(*b, *a, ev.a, ev.phase, nullptr);
+            if (Listens(*a)) Send(*a, *b, ev.b, ev.phase, nullptr);
+            if (ev.a && ev.b && Listens(*b)) Send(*b, *a, ev.a, ev.phase, nullptr);
         } else {
-            BuildCollision(col, *a, *b, ev, true);
-            Send(*a, *b, ev.b, ev.phase, &col);
-            if (ev.a && ev.b) {
+            if (Listens(*a)) {
+                BuildCollision(col, *a, *b, ev, true);
+                Send(*a, *b, ev.b, ev.phase, &col);
+            }
+            if (ev.a && ev.b && Listens(*b)) {
                 BuildCollision(col, *b, *a, ev, false);
                 Send(*b, *a, ev.a, ev.phase, &col);
             }

@@ -219,6 +219,7 @@ private:
     static Collider* SideCollider(const btCollisionObject* o, bool& perPoint);
     void SortRuns();
     void DispatchEvents();
+    static bool Listens(Collider& self);
     void Send(Collider& self, Collider& other, const Ref<Collider>& otherRef, Phase phase,
               Collision* collision);
     void BuildCollision(Collision& out, Collider& self, Collider& other, const PairEvent& ev,
