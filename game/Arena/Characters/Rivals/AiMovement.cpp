@@ -14,6 +14,7 @@
 #include "game/Arena/Characters/FloorDetector.hpp"
 #include "game/Arena/Match/SceneHolder.hpp"
 #include "game/Arena/Characters/SpawnController.hpp"
+#include "game/Arena/Holes/BallDetector.hpp"
 #include "game/Managers/Hub/MainManager.hpp"
 #include "game/Utility/Delayer.hpp"
 
@@ -36,6 +37,9 @@ constexpr float kBackAwayTime = 1.f;
 constexpr float kHeldDistance = 0.75f;
 // A target not reached in this time is given up for another (counting no arrival).
 constexpr float kTargetTimeLimit = 12.f;
+// A block given up on that way (out of reach behind a wall, say) is not chosen again for this
+// long; the rival remembers the last four it gave up on.
+constexpr float kGivenUpFor = 30.f;
 // A block this far below the rival has left the floor (fallen off, or into a hole's pit).
 constexpr float kOffFloorDrop = 0.5f;
 // How far below its feet a walking rival looks for floor: the arena's edge stops it, a hole's
@@ -54,6 +58,9 @@ constexpr float kCarryDistance = 2.3f;
 constexpr float kDroppedNearHome = 3.f;
 // Heading home for longer than this (the way blocked) counts as arriving there.
 constexpr float kHomeTimeLimit = 20.f;
+// A rival whose hole is still empty after this much walking catches up: it aims at the block
+// nearest to it and goes home as soon as its gathering area holds one, until its hole has one.
+constexpr float kCatchUpAfter = 40.f;
 constexpr engine::RigidbodyConstraints kGrounded = engine::RigidbodyConstraints::FreezePositionY;
 } // namespace
 
@@ -144,7 +151,7 @@ void AiMovement::GetTarget() {
     std::erase(m_rivals, this);
     for (const auto& entry : holder->Collectables()) {
         engine::GameObject* g = entry.get();
-        if (!Reachable(g)) continue;
+        if (!Reachable(g) || GivenUp(g)) continue;
         if (std::any_of(m_rivals.begin(), m_rivals.end(), [g](const AiMovement* r) { return r->Carries(*g); }))
             continue;
         if (g == previous) skippedPrevious = true;
@@ -155,6 +162,14 @@ void AiMovement::GetTarget() {
     if (pool.empty()) {
         // Nothing left to gather: wait at home.
         targetPosition = nullptr;
+        return;
+    }
+    if (CatchingUp()) {
+        // The nearest block: the quickest to take.
+        const engine::Vector3 at = transform()->position();
+        targetPosition = *std::min_element(pool.begin(), pool.end(), [&](const auto* a, const auto* b) {
+            return glm::length(a->transform()->position() - at) < glm::length(b->transform()->position() - at);
+        });
         return;
     }
     // The nearest of `targetCandidates` random draws: 1 is a uniform pick, more make the rival
@@ -169,6 +184,17 @@ void AiMovement::GetTarget() {
         if (!best || d < bestDistance) best = g, bestDistance = d;
     }
     targetPosition = best;
+}
+
+bool AiMovement::GivenUp(const engine::GameObject* block) const {
+    return std::any_of(m_givenUp.begin(), m_givenUp.end(),
+                       [&](const GivenUpBlock& g) { return g.until > m_playTime && g.block.get() == block; });
+}
+
+bool AiMovement::CatchingUp() const {
+    if (m_playTime <= kCatchUpAfter || !droppos) return false;
+    const BallDetector* hole = droppos->GetComponent<BallDetector>();
+    return hole && hole->total() == 0;
 }
 
 void AiMovement::GOTOBASE() {
@@ -210,7 +236,9 @@ void AiMovement::Update() {
         cd -= dt;
         if (cd <= 0.f) collided = false;
     }
-    if (!isMoving || fall) return;
+    if (!isMoving) return;
+    m_playTime += dt;
+    if (fall) return;
 
     engine::Transform* self = transform();
     engine::GameObject* target = targetPosition.get();
@@ -221,6 +249,8 @@ void AiMovement::Update() {
         return;
     }
     if (isBlock && (m_targetSince += dt) > kTargetTimeLimit) {
+        m_givenUp[m_nextGivenUp] = {engine::Ref<engine::GameObject>(target), m_playTime + kGivenUpFor};
+        m_nextGivenUp = (m_nextGivenUp + 1) % m_givenUp.size();
         GetTarget();
         return;
     }
@@ -303,8 +333,8 @@ void AiMovement::Walk(const engine::Vector3& direction, float dt) {
 
 bool AiMovement::Held(const engine::GameObject& block) const {
     const CounterArea* area = _counterArea.get();
-    const engine::Transform* point = area ? area->pullpos.get() : nullptr;
-    return point && glm::length(block.transform()->position() - point->position()) <= kHeldDistance;
+    return area && area->pullpos && area->Holds(block) &&
+           glm::length(block.transform()->position() - area->PullPoint()) <= kHeldDistance;
 }
 
 bool AiMovement::Carries(const engine::GameObject& block) const {
@@ -358,8 +388,10 @@ void AiMovement::Arrived() {
         return;
     }
     ++counter;
-    // Home only with something to drop: an empty trip home would waste the walk.
-    if (counter >= kArrivalsBeforeHome && Carrying()) GOTOBASE();
+    // Home only with something to drop: an empty trip home would waste the walk. Catching up,
+    // home with the first block the area really holds.
+    const CounterArea* area = _counterArea.get();
+    if (CatchingUp() ? area && area->count() > 0 : counter >= kArrivalsBeforeHome && Carrying()) GOTOBASE();
     else GetTarget();
 }
 

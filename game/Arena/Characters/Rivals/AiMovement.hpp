@@ -18,10 +18,14 @@
 // blocked head-on follows the wall sideways for 1.5 s; a way home blocked for 20 s counts as
 // arriving there.
 //
-// Targets are the active blocks on the floor that no other rival carries. A block held by the gathering area at its pull
-// point counts as arrived; a target that leaves the floor, or is not reached within 12 s, is
-// dropped for another without counting. With no block left to aim for the rival waits at its
-// spawn place by its hole and looks again every frame; the wait counts no arrival.
+// Targets are the active blocks on the floor that no other rival carries. A block the gathering
+// area holds at its pull point counts as arrived; a target that leaves the floor, or is not
+// reached within 12 s, is dropped for another without counting, and a block given up on for
+// time is left alone for 30 s. With no block left to aim for the rival waits at its spawn place
+// by its hole and looks again every frame; the wait counts no arrival.
+//
+// Catching up: a rival whose hole is still empty after 40 s of walking aims at the block nearest
+// to it and heads home as soon as its gathering area holds a block, until its hole has one.
 
 #include "engine/anim/ParticleSystem.hpp"
 #include "engine/core/MonoBehaviour.hpp"
@@ -29,6 +33,7 @@
 #include "engine/core/Registry.hpp"
 #include "game/Managers/Events/EventArgs.hpp"
 
+#include <array>
 #include <vector>
 
 class AiController;
@@ -100,6 +105,10 @@ private:
     // Some block of the level is carried.
     bool Carrying() const;
     bool IsSpawnPlace(const engine::GameObject* target) const;
+    // Given up on for not being reached in time, lately enough to leave it alone.
+    bool GivenUp(const engine::GameObject* block) const;
+    // Its hole is still empty after kCatchUpAfter seconds of walking: short trips from now on.
+    bool CatchingUp() const;
     void WaitAtHome();
     // Where the rival ends when moved by `delta`, swept against walls and the arena's edge.
     engine::Vector3 Swept(const engine::Vector3& delta) const;
@@ -119,6 +128,13 @@ private:
     float cd = 0.f;                                 // back-away time left, seconds
     float m_targetSince = 0.f; // seconds spent on the current block target, or on the way home
     float m_detourLeft = 0.f;  // seconds still to follow a wall
+    float m_playTime = 0.f;    // seconds since it started walking this level
+    struct GivenUpBlock {
+        engine::Ref<engine::GameObject> block;
+        float until = 0.f; // m_playTime at which it may be chosen again
+    };
+    std::array<GivenUpBlock, 4> m_givenUp; // the last blocks given up on, oldest overwritten
+    size_t m_nextGivenUp = 0;
     float m_detourSide = 1.f;  // which way along it (+1 left, -1 right)
     std::vector<engine::GameObject*> m_candidates; // GetTarget's scratch
     std::vector<AiMovement*> m_rivals;              // GetTarget's scratch: the other rivals

@@ -2,15 +2,19 @@
 // CounterArea: a rival's gathering area, a trigger volume that rides along with its rival.
 //
 // Every physics step it pulls each block ("Rock") inside it towards `pullpos` with a force of
-// 20, and it counts the blocks inside by their entries and exits (one per collider). In the
-// frame's late work it sends its rival home (AiMovement::GOTOBASE) once it holds more than 9
-// blocks, or more than 15 while `leavedCD` is still running after the rival left home; it sends
-// once, until the rival resets it on arriving home.
+// 20, and it keeps the set of blocks inside: a block joins on entering and leaves on exiting,
+// on being switched off, or when found beyond the area's reach (moved away without an exit, as
+// a pooled block taken out again elsewhere). In the frame's late work it sends its rival home
+// (AiMovement::GOTOBASE) once it holds more than 9 blocks, or more than 15 while `leavedCD` is
+// still running after the rival left home; it sends once, until the rival resets it on
+// arriving home.
 
 #include "engine/core/MonoBehaviour.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/core/Registry.hpp"
 #include "game/Data/ColorType.hpp"
+
+#include <vector>
 
 class AiMovement;
 
@@ -23,12 +27,17 @@ public:
     engine::Ref<AiMovement> _movement;
     engine::Ref<engine::Transform> pullpos;
 
-    // Resets the area, as its rival does on arriving home: not sent, 7 s of higher threshold,
-    // nothing counted. Bindable from scene data.
+    // Resets the area, as its rival does on arriving home: not sent, 7 s of higher threshold.
+    // The blocks still inside stay counted. Bindable from scene data.
     void AreaLeaved();
 
-    // Blocks inside, by entries minus exits.
-    int count() const { return counter; }
+    // Blocks inside now (never below 0).
+    int count() const;
+    // Where the blocks inside are pulled: `pullpos`, or the point on the way to it that lies
+    // within 0.8 of the area's radius from its centre (a block pulled there stays inside).
+    engine::Vector3 PullPoint() const;
+    // The block is inside the area.
+    bool Holds(const engine::GameObject& block) const;
     // True once the rival has been sent home since the last reset.
     bool sentHome() const { return sended; }
 
@@ -40,8 +49,11 @@ public:
     static void Reflect(engine::ClassBuilder<CounterArea>& c);
 
 private:
-    // Blocks inside, by entries minus exits. Can drift from the real number (a block switched
-    // off inside leaves without an exit); the rival's reset at home brings it back to 0.
-    int counter = 0;
+    float Radius() const; // in world units
+    // Drops the blocks that left without an exit (switched off, destroyed, moved away).
+    void Prune() const;
+
+    // The blocks inside, each once (a block has one collider). Pruned on every read.
+    mutable std::vector<engine::Ref<engine::GameObject>> m_inside;
     bool sended = false; // the rival has been sent home since the last reset
 };

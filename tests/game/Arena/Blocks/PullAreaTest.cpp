@@ -83,16 +83,34 @@ TEST_F(PullAreaTest, WhileTheCooldownRunsTheSixteenthBlockSendsTheRivalHome) {
     EXPECT_TRUE(rival->headingHome());
 }
 
-TEST_F(PullAreaTest, AreaLeavedResetsTheArea) {
+TEST_F(PullAreaTest, AreaLeavedResetsTheSendButKeepsCountingWhatIsReallyInside) {
     area->leavedCD = 0.f;
-    Ring(10, 1.5f);
+    std::vector<engine::GameObject*> ring = Ring(10, 1.5f);
     Frames(2);
     ASSERT_EQ(area->count(), 10);
     ASSERT_TRUE(area->sentHome());
     area->AreaLeaved();
-    EXPECT_EQ(area->count(), 0);
+    EXPECT_EQ(area->count(), 10); // still inside
     EXPECT_FALSE(area->sentHome());
     EXPECT_FLOAT_EQ(area->leavedCD, 7.f);
+
+    // Blocks leave every way there is, and the count follows without going below zero: carried
+    // off (an exit), switched off inside (no exit), moved away in one jump (no exit seen yet),
+    // and a second exit of a block already gone.
+    ring[0]->transform()->SetPosition({0, 0.25f, 12});
+    ring[1]->SetActive(false);
+    ring[2]->transform()->SetPosition({-12, 0.25f, 0});
+    EXPECT_EQ(area->count(), 7); // at once, before any exit
+    Frames(2);
+    EXPECT_EQ(area->count(), 7);
+    auto* gone = ring[0]->GetComponentInChildren<engine::Collider>();
+    area->OnTriggerExit(*gone);
+    area->OnTriggerExit(*gone);
+    EXPECT_EQ(area->count(), 7);
+    for (int i = 3; i < 10; ++i) ring[static_cast<size_t>(i)]->SetActive(false);
+    Frames(2);
+    EXPECT_EQ(area->count(), 0);
+    EXPECT_FALSE(area->sentHome()); // the cooldown still runs: no send on the way down
 }
 
 TEST_F(PullAreaTest, ABlockAtThePullPointGetsNoForceAndEachPullIsLoggedAtTraceLevel) {

@@ -3,6 +3,7 @@
 // growth.
 
 #include "RivalsTestSupport.hpp"
+#include "game/Arena/Holes/BallDetector.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/physics/CapsuleCollider.hpp"
 #include "game/Managers/Events/EventRunner.hpp"
@@ -57,10 +58,20 @@ TEST_F(RivalsTest, AnArrivalWithinOneUnitCountsAndPicksTheNextTargetInTheSameFra
     Frames(1);
     EXPECT_NE(RivalPos(), start);
 
-    // A target held by the gathering area at its pull point (a little beyond the unit) has
-    // arrived too.
-    engine::GameObject* held = Marker(area->pullpos->position());
-    ASSERT_GT(engine::Distance(held->transform()->position(), RivalPos()), 1.f);
+    // A block the gathering area holds at its pull point (a little beyond the unit) has arrived
+    // too; something at the pull point that the area does not hold has not. (Standing still, so
+    // that only holding can make an arrival.)
+    rival->movementSpeed = 0.f;
+    const engine::Vector3 point = area->PullPoint();
+    engine::GameObject* unheld = Marker(point);
+    ASSERT_GT(engine::Distance(point, RivalPos()), 1.f);
+    Aim(unheld, {far});
+    Frames(1);
+    EXPECT_EQ(rival->arrivals(), 1);
+    EXPECT_EQ(rival->target(), unheld);
+    engine::GameObject* held = Block(area->PullPoint().x, area->PullPoint().z);
+    Frames(2); // into the area at the next step
+    ASSERT_TRUE(area->Holds(*held));
     Aim(held, {far});
     Frames(1);
     EXPECT_EQ(rival->arrivals(), 2);
@@ -173,23 +184,15 @@ TEST_F(RivalsTest, ATargetNotReachedInTwelveSecondsIsGivenUp) {
 
 TEST_F(RivalsTest, ArrivingHomeResetsTheAreaLogsAndHeadsForTheSpawnPlace) {
     StartLevel();
-    // Twelve entries of a block far away (the area counts entries, wherever they come from);
-    // the area sends its rival home at its next late work, as the rival is sent here.
-    engine::GameObject* far = Block(40, 40);
-    auto* collider = far->GetComponentInChildren<engine::Collider>();
-    ASSERT_NE(collider, nullptr);
-    for (int i = 0; i < 12; ++i)
-        area->OnTriggerEnter(*collider);
-    area->leavedCD = -3.f;
     // It carries a block (at its pull point, dragged along on the way).
-    holder->AddCollectable(Block(area->pullpos->position().x, area->pullpos->position().z));
+    engine::GameObject* carried = Block(area->PullPoint().x, area->PullPoint().z);
+    holder->AddCollectable(carried);
+    area->leavedCD = -3.f;
     rival->GOTOBASE();
-    Frames(1);
-    ASSERT_GE(area->count(), 12);
-    ASSERT_TRUE(area->sentHome());
+    Frames(2);
+    ASSERT_TRUE(rival->headingHome());
     ASSERT_TRUE(Until([&] { return !rival->headingHome(); }, 3.0));
     EXPECT_EQ(log.Count("Redirected"), 1u);
-    EXPECT_EQ(area->count(), 0);
     EXPECT_FALSE(area->sentHome());
     EXPECT_NEAR(area->leavedCD, 7.f, kFrame + 1e-4f); // counted down once in the same frame
     EXPECT_EQ(rival->arrivals(), 0);
@@ -316,6 +319,59 @@ TEST_F(RivalsTest, ARivalPushedOffTheFloorComesBackAtItsSpawnPlaceThroughTheWate
     EXPECT_FALSE(rival->falling());
     EXPECT_TRUE(rival->GetComponent<engine::Rigidbody>()->isKinematic());
     EXPECT_NEAR(RivalPos().y, 0.f, 1e-3f);
+}
+
+TEST_F(RivalsTest, ARivalWhoseHoleIsStillEmptyAfterFortySecondsTakesTheNearestBlockHomeAtOnce) {
+    engine::GameObject* hole = engine::Find("RivalsTest/HolePurple");
+    ASSERT_NE(hole, nullptr);
+    rival->droppos = hole->transform();
+    StartLevel();
+    List({}); // nothing to gather: it waits at its spawn place, and the walking time runs
+    Seconds(30);
+    // At 30 s it still gathers as usual: a held block is one arrival of six.
+    engine::GameObject* first = Block(0, 7);
+    Frames(2);
+    ASSERT_LE(engine::Distance(RivalPos(), engine::Find("RivalsTest/Spawn")->transform()->position()), 1.f);
+    Aim(first, {});
+    ASSERT_TRUE(Until([&] { return rival->arrivals() > 0 || rival->headingHome(); }, 3.0));
+    EXPECT_FALSE(rival->headingHome());
+    first->SetActive(false);
+    List({});
+    Seconds(11);
+
+    // At 41 s with nothing scored: the nearest block of those listed, and home with it as soon
+    // as the area holds it.
+    engine::GameObject* farther = Block(10, 8);
+    engine::GameObject* nearest = Block(-3, 8);
+    List({farther, nearest});
+    rival->GetTarget();
+    EXPECT_EQ(rival->target(), nearest);
+    ASSERT_TRUE(Until([&] { return rival->headingHome(); }, 4.0));
+    EXPECT_TRUE(area->Holds(*nearest));
+    EXPECT_EQ(rival->target(), hole);
+
+    // Once the hole has a block, ordinary gathering again.
+    auto* collider = nearest->GetComponentInChildren<engine::Collider>();
+    hole->GetComponent<BallDetector>()->OnTriggerEnter(*collider);
+    ASSERT_TRUE(Until([&] { return !rival->headingHome(); }, 6.0));
+    engine::GameObject* next = Block(RivalPos().x + 3, RivalPos().z);
+    Aim(next, {});
+    ASSERT_TRUE(Until([&] { return rival->arrivals() > 1 || rival->headingHome(); }, 3.0));
+    EXPECT_FALSE(rival->headingHome());
+}
+
+TEST_F(RivalsTest, ABlockGivenUpForTimeIsLeftAloneForThirtySeconds) {
+    StartLevel();
+    // Out of reach: above the rival's head, so it never comes within the arrival distance.
+    engine::GameObject* high = Marker({4, 3, 0});
+    Aim(high, {high});
+    Seconds(12.2);
+    EXPECT_NE(rival->target(), high); // given up at 12 s, with nothing else to choose
+    EXPECT_EQ(rival->arrivals(), 0);
+    Seconds(20);
+    EXPECT_NE(rival->target(), high);
+    Seconds(11); // 30 s after giving up, it may try again
+    EXPECT_EQ(rival->target(), high);
 }
 
 } // namespace
