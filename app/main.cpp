@@ -312,7 +312,9 @@ int main(int argc, char** argv) {
     engine::PlayerPrefs::SetStore(OpenStore(a.dataDir));
     engine::PublisherSdk::SetDataFolder(a.dataDir);
     const bool offscreen = !a.headless && ChooseVideoDriver();
-    engine::Audio::Init(a.headless || offscreen);
+    // Headless, nobody listens: no device at all (sources keep their state all the same).
+    if (a.headless) engine::Audio::Disable();
+    else engine::Audio::Init(offscreen);
     if (!a.headless) {
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // ours end the loop after the frame

@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     }
     engine::Log::SetLevel(engine::LogLevel::Warning);
     engine::PublisherSdk::Install(std::make_unique<QuietSdk>());
-    engine::Audio::Init(true);
+    engine::Audio::Disable(); // as the shipped binary runs headless
     int code = 0;
     if (scenes.empty()) {
         code |= PlayLevel("Arena7", 0, trace);

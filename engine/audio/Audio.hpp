@@ -17,6 +17,11 @@ public:
     // Opens the device; true when one (a real one or the null output) is open. Later calls
     // return the first call's outcome.
     static bool Init(bool nullOutput);
+    // No device at all for this run (a headless run: nobody listens). Sources keep their state
+    // as without a device, and OpenAL is never started (its null output still mixes silence
+    // on a thread of its own, and setting it up is a good part of the start-up). Counts as the
+    // first call: a later Init returns false.
+    static void Disable();
     // Closes the device (also run at exit). Sources made afterwards are silent.
     static void Shutdown();
     static bool available();

@@ -17,6 +17,12 @@ AudioDevice& AudioDevice::Get() {
     return device;
 }
 
+void AudioDevice::Disable() {
+    if (m_tried) return;
+    m_tried = true;
+    m_result = false;
+}
+
 bool AudioDevice::Ensure() { return m_tried ? m_result : Open(false); }
 
 bool AudioDevice::Open(bool nullOutput) {
@@ -114,6 +120,7 @@ void AudioDevice::ReleaseSource(unsigned source) {
 } // namespace detail
 
 bool Audio::Init(bool nullOutput) { return detail::AudioDevice::Get().Open(nullOutput); }
+void Audio::Disable() { detail::AudioDevice::Get().Disable(); }
 void Audio::Shutdown() { detail::AudioDevice::Get().Close(); }
 bool Audio::available() { return detail::AudioDevice::Get().isOpen(); }
 std::string Audio::deviceName() { return detail::AudioDevice::Get().name(); }

@@ -13,6 +13,7 @@ public:
     // Opens on first use (as Audio::Init(false)); true when a device is open.
     bool Ensure();
     bool Open(bool nullOutput);
+    void Disable(); // no device for this run (see Audio::Disable)
     void Close();
     bool isOpen() const { return m_context != nullptr; }
     const std::string& name() const { return m_name; }

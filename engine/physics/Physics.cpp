@@ -57,6 +57,13 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     RaycastHit nearest;
     bool found = false;
 
+    // Objects whose colliders the filter turns away all are passed over before the exact test
+    // (the character itself, trigger areas): what they would add is dropped anyway.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!RayResultCallback::needsCollision(proxy)) return false;
+        return PhysicsWorld::AnyColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                                           [this](const Collider& c) { return filter.Accepts(c); });
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = PhysicsWorld::ColliderOf(r.m_collisionObject, child);
@@ -82,6 +89,11 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* query = nullptr;
     std::vector<Collider*>* found = nullptr;
 
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ContactResultCallback::needsCollision(proxy)) return false;
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return o == query || PhysicsWorld::AnyColliderOf(o, [this](const Collider& c) { return filter.Accepts(c); });
+    }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() > 0) return 0;
@@ -223,6 +235,8 @@ Vector3 Physics::SweepCharacter(const Vector3& position, const Vector3& delta, c
     }
     return at;
 }
+
+void Physics::SyncTransforms() { PhysicsWorld::Get().Sync(); }
 
 Vector3 Physics::gravity() { return PhysicsWorld::Get().gravity(); }
 void Physics::SetGravity(const Vector3& g) { PhysicsWorld::Get().SetGravity(g); }

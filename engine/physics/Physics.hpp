@@ -84,6 +84,11 @@ public:
     static Vector3 SweepCharacter(const Vector3& position, const Vector3& delta, const CharacterSweep& sweep);
 
     // Switches contacts between two layers off (or on again); changes the project's matrix.
+    // Brings the physics world up to date with the objects moved, added or changed since the
+    // last step, as every query does before it looks. A caller that leaves out a query it made
+    // before calls this in its place, so that the world is updated at the same moments.
+    static void SyncTransforms();
+
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layer1, int layer2);
 };

@@ -43,6 +43,10 @@ public:
     // `error` set when no window or usable GL context can be had.
     bool Start(const RenderOptions& options, std::string& error);
     bool started() const { return m_renderer != nullptr; }
+    // Whether the frames are drawn (or counted) at all: false before Start and in a headless
+    // run that builds no draw list. Work that only changes what a frame shows may be left out
+    // when this is false.
+    bool drawsFrames() const { return m_renderer && (m_headlessDraws || showFps); }
 
     void FrameBegin() override;
     void Render() override;

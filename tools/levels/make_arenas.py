@@ -40,7 +40,7 @@ LEVELS = [
         "palette": {"floor": "#DDF3E4", "wall": "#7BB394", "obstacle": "#A8D5BA",
                     "top": "#A1E3C0", "bottom": "#F6F9D4", "camera": "#BFE8CF"},
         "holeData": [7, 9, 11, 14, 17, 22], "clock": 120,
-        "rivals": {"speed": 1.1, "reach": 0.95, "choice": 3},
+        "rivals": {"speed": 1.2, "reach": 0.95, "choice": 3},
     },
     {
         "scene": "Arena5", "title": "The Divide",
@@ -58,7 +58,7 @@ LEVELS = [
         "palette": {"floor": "#F6EAD4", "wall": "#C08A5B", "obstacle": "#D9A877",
                     "top": "#FFD194", "bottom": "#FFF3E0", "camera": "#F3D9B1"},
         "holeData": [8, 10, 12, 15, 18, 24], "clock": 120,
-        "rivals": {"speed": 1.1, "reach": 1.05, "choice": 3},
+        "rivals": {"speed": 1.25, "reach": 1.05, "choice": 3},
     },
     {
         "scene": "Arena6", "title": "Crossing",
@@ -77,7 +77,7 @@ LEVELS = [
         "palette": {"floor": "#E3E9FB", "wall": "#6C7FD8", "obstacle": "#9AA8EA",
                     "top": "#A9C1FF", "bottom": "#F1E4FF", "camera": "#C9D3F7"},
         "holeData": [8, 10, 13, 16, 20, 25], "clock": 120,
-        "rivals": {"speed": 0.9, "reach": 1.0, "choice": 4},
+        "rivals": {"speed": 1.4, "reach": 1.0, "choice": 4},
     },
     {
         "scene": "Arena7", "title": "Open Yard",
@@ -96,7 +96,7 @@ LEVELS = [
         "palette": {"floor": "#FBE3EC", "wall": "#D46A8C", "obstacle": "#E89AB4",
                     "top": "#FF9A9E", "bottom": "#FAD0C4", "camera": "#F5C6D3"},
         "holeData": [9, 11, 14, 17, 21, 27], "clock": 140,
-        "rivals": {"speed": 2.2, "reach": 1.05, "choice": 3},
+        "rivals": {"speed": 2.0, "reach": 1.1, "choice": 3},
     },
     # The mixed levels: arenas with the gates and glass of the fixture levels. Fixtures:
     # (prefab, name, (x, z), yaw in degrees, height).
@@ -122,7 +122,7 @@ LEVELS = [
         "palette": {"floor": "#E6F4F1", "wall": "#5FA8A0", "obstacle": "#8CCFC6",
                     "top": "#9FE2D8", "bottom": "#F3E8FF", "camera": "#CDEDE8"},
         "holeData": [8, 10, 13, 16, 20, 25], "clock": 120,
-        "rivals": {"speed": 1.4, "reach": 1.1, "choice": 3},
+        "rivals": {"speed": 1.15, "reach": 1.1, "choice": 3},
     },
     {
         "scene": "LastLight", "title": "Last Light",
@@ -146,7 +146,7 @@ LEVELS = [
         "palette": {"floor": "#EFE4F8", "wall": "#7B5EA7", "obstacle": "#A98BD1",
                     "top": "#FFB88C", "bottom": "#F6D6E8", "camera": "#E8D5F5"},
         "holeData": [9, 11, 14, 17, 21, 27], "clock": 120,
-        "rivals": {"speed": 1.35, "reach": 1.1, "choice": 4},
+        "rivals": {"speed": 1.32, "reach": 1.1, "choice": 4},
     },
 ]
 

@@ -25,6 +25,13 @@ bool PhysicsWorld::IsAwake(const Collider& c) {
     return c.m_state->object && c.m_state->object->isActive();
 }
 
+// A collider riding a body is simulated exactly when its body is; the body's own Bullet object
+// tells that directly.
+bool PhysicsWorld::IsAwake(const Collider& c, const btCollisionObject& o) {
+    if (o.getUserIndex() == detail::kBodyObject) return o.isActive();
+    return IsAwake(c);
+}
+
 // The velocity the side had when it came into contact: before this step's solver separated
 // the pair (a kinematic body's sweep velocity is only known after the step).
 Vector3 PhysicsWorld::VelocityOf(const Collider& c) {
@@ -34,9 +41,46 @@ Vector3 PhysicsWorld::VelocityOf(const Collider& c) {
     return rb->m_state->velocityBefore;
 }
 
+// The collider every contact point of a manifold has on the side of `o`, when that is known
+// without the points: a standalone collider's object, or a body with one solid (its shape may
+// be a compound of one child, whose points all name that solid). A body of several solids has
+// a compound shape, and its points name their child: `perPoint` is set. Null when no collider
+// takes contacts on that side (a body with no solids, an object that is not ours).
+Collider* PhysicsWorld::SideCollider(const btCollisionObject* o, bool& perPoint) {
+    if (o->getUserIndex() == detail::kColliderObject) return static_cast<Collider*>(o->getUserPointer());
+    if (o->getUserIndex() != detail::kBodyObject) return nullptr;
+    const auto& solids = static_cast<Rigidbody*>(o->getUserPointer())->m_state->solids;
+    if (solids.size() == 1) return solids[0];
+    if (solids.size() > 1) perPoint = true;
+    return nullptr;
+}
+
 void PhysicsWorld::CollectPairs() {
     m_points.clear();
     m_runs.clear();
+    // One touching point of the pair (c0 on o0, c1 on o1), appended to the current run.
+    auto add = [this](const btManifoldPoint& pt, Collider* c0, Collider* c1, const btCollisionObject* o0,
+                      const btCollisionObject* o1, bool trigger) {
+        // Pairs are keyed with the lower instance id first; the normal is stored as seen by
+        // that first collider (pointing from the second towards it).
+        const uint64_t k0 = InstanceKey(*c0), k1 = InstanceKey(*c1);
+        const bool swap = k1 < k0;
+        Collider* a = swap ? c1 : c0;
+        Collider* b = swap ? c0 : c1;
+        const PairKey key{swap ? k1 : k0, swap ? k0 : k1};
+        const btVector3 normalOnB = pt.m_normalWorldOnB; // points towards o0
+        ContactPoint& cp = m_points.emplace_back();
+        cp.point = detail::FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+        cp.normal = detail::FromBt(swap ? -normalOnB : normalOnB);
+        cp.separation = pt.getDistance();
+        cp.thisCollider = a;
+        cp.otherCollider = b;
+        const auto index = static_cast<uint32_t>(m_points.size() - 1);
+        if (!m_runs.empty() && m_runs.back().key == key && m_runs.back().first + m_runs.back().count == index)
+            ++m_runs.back().count;
+        else
+            m_runs.push_back({key, a, b, index, 1, swap ? o1 : o0, swap ? o0 : o1, trigger});
+    };
     const int n = m_dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
@@ -44,54 +88,40 @@ void PhysicsWorld::CollectPairs() {
         if (count == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        // Without a compound shape on either side every point of the manifold belongs to the
-        // same collider pair: resolve it once.
-        const bool perPoint = o0->getCollisionShape()->isCompound() || o1->getCollisionShape()->isCompound();
-        Collider* c0 = perPoint ? nullptr : ColliderOf(o0, -1);
-        Collider* c1 = perPoint ? nullptr : ColliderOf(o1, -1);
+        bool perPoint = false;
+        Collider* c0 = SideCollider(o0, perPoint);
+        Collider* c1 = SideCollider(o1, perPoint);
+        if (!perPoint) {
+            // Every point of the manifold belongs to the same collider pair: resolved once.
+            if (!c0 || !c1 || c0 == c1) continue;
+            const bool trigger = c0->isTrigger() || c1->isTrigger();
+            const float touch = trigger ? kTriggerTouch : kSolidTouch;
+            for (int p = 0; p < count; ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                if (pt.getDistance() <= touch) add(pt, c0, c1, o0, o1, trigger);
+            }
+            continue;
+        }
         for (int p = 0; p < count; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
-            if (perPoint) {
-                c0 = ColliderOf(o0, pt.m_index0);
-                c1 = ColliderOf(o1, pt.m_index1);
-            }
+            c0 = ColliderOf(o0, pt.m_index0);
+            c1 = ColliderOf(o1, pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             const bool trigger = c0->isTrigger() || c1->isTrigger();
             if (pt.getDistance() > (trigger ? kTriggerTouch : kSolidTouch)) continue;
-            // Pairs are keyed with the lower instance id first; the normal is stored as seen
-            // by that first collider (pointing from the second towards it).
-            const uint64_t k0 = InstanceKey(*c0), k1 = InstanceKey(*c1);
-            const bool swap = k1 < k0;
-            Collider* a = swap ? c1 : c0;
-            Collider* b = swap ? c0 : c1;
-            const PairKey key{swap ? k1 : k0, swap ? k0 : k1};
-            const btVector3 normalOnB = pt.m_normalWorldOnB; // points towards o0
-            ContactPoint& cp = m_points.emplace_back();
-            cp.point = detail::FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            cp.normal = detail::FromBt(swap ? -normalOnB : normalOnB);
-            cp.separation = pt.getDistance();
-            cp.thisCollider = a;
-            cp.otherCollider = b;
-            const auto index = static_cast<uint32_t>(m_points.size() - 1);
-            if (!m_runs.empty() && m_runs.back().key == key &&
-                m_runs.back().first + m_runs.back().count == index)
-                ++m_runs.back().count;
-            else
-                m_runs.push_back({key, a, b, index, 1});
+            add(pt, c0, c1, o0, o1, trigger);
         }
     }
-    std::sort(m_runs.begin(), m_runs.end(),
-              [](const ContactRun& x, const ContactRun& y) { return x.key < y.key; });
+    SortRuns();
 
     // Unique current pairs, each with its range of runs.
     m_currPairs.clear();
     m_currRuns.clear();
-    for (size_t i = 0; i < m_runs.size();) {
+    for (size_t i = 0; i < m_runOrder.size();) {
         size_t j = i + 1;
-        while (j < m_runs.size() && m_runs[j].key == m_runs[i].key) ++j;
-        const ContactRun& r = m_runs[i];
-        m_currPairs.push_back({r.key, Ref<Collider>(r.a), Ref<Collider>(r.b),
-                               r.a->isTrigger() || r.b->isTrigger()});
+        while (j < m_runOrder.size() && m_runOrder[j].key == m_runOrder[i].key) ++j;
+        const ContactRun& r = Run(i);
+        m_currPairs.push_back({r.key, Ref<Collider>(r.a), Ref<Collider>(r.b), r.trigger});
         m_currRuns.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
         i = j;
     }
@@ -116,7 +146,8 @@ void PhysicsWorld::CollectPairs() {
                 m_events.push_back({Phase::Exit, m_prevPairs[p].trigger, s.a, s.b, 0, 0});
                 m_events.push_back({Phase::Enter, s.trigger, s.a, s.b, m_currRuns[c].first,
                                     m_currRuns[c].second});
-            } else if (IsAwake(*s.a) || IsAwake(*s.b)) {
+            } else if (const ContactRun& r = Run(m_currRuns[c].first);
+                       IsAwake(*r.a, *r.objectA) || IsAwake(*r.b, *r.objectB)) {
                 m_events.push_back({Phase::Stay, s.trigger, s.a, s.b, m_currRuns[c].first,
                                     m_currRuns[c].second});
             }
@@ -125,6 +156,25 @@ void PhysicsWorld::CollectPairs() {
         }
     }
     m_prevPairs.swap(m_currPairs);
+}
+
+// Puts the runs in pair key order: m_runOrder lists them sorted (Run(i) is the i-th). Without
+// two runs of one pair the sorted order is the only one, and it is found by sorting the small
+// (key, place) records instead of the runs. With runs of one pair, the runs themselves go
+// through std::sort as they always have, so that such runs keep the order they have always
+// come out in.
+void PhysicsWorld::SortRuns() {
+    m_runOrder.clear();
+    for (uint32_t i = 0; i < m_runs.size(); ++i) m_runOrder.push_back({m_runs[i].key, i});
+    std::sort(m_runOrder.begin(), m_runOrder.end(),
+              [](const RunOrder& x, const RunOrder& y) { return x.key < y.key; });
+    bool distinct = true;
+    for (size_t i = 1; i < m_runOrder.size() && distinct; ++i)
+        distinct = m_runOrder[i - 1].key < m_runOrder[i].key;
+    if (distinct) return;
+    std::sort(m_runs.begin(), m_runs.end(),
+              [](const ContactRun& x, const ContactRun& y) { return x.key < y.key; });
+    for (uint32_t i = 0; i < m_runs.size(); ++i) m_runOrder[i] = {m_runs[i].key, i};
 }
 
 void PhysicsWorld::BuildCollision(Collision& out, Collider& self, Collider& other,
@@ -145,12 +195,12 @@ void PhysicsWorld::BuildCollision(Collision& out, Collider& self, Collider& othe
 // Most callbacks never read the contacts, so they are put together only when asked for.
 std::span<const ContactPoint> PhysicsWorld::GatherContacts(const Collision& c) {
     if (!c.m_flip && c.m_runEnd - c.m_runBegin == 1) {
-        const ContactRun& r = m_runs[c.m_runBegin];
+        const ContactRun& r = Run(c.m_runBegin);
         return std::span<const ContactPoint>(m_points.data() + r.first, r.count);
     }
     m_scratch.clear();
     for (uint32_t i = c.m_runBegin; i < c.m_runEnd; ++i) {
-        const ContactRun& r = m_runs[i];
+        const ContactRun& r = Run(i);
         for (uint32_t k = 0; k < r.count; ++k) {
             ContactPoint cp = m_points[r.first + k];
             if (c.m_flip) {
@@ -201,6 +251,20 @@ void PhysicsWorld::Send(Collider& self, Collider& other, const Ref<Collider>& ot
     }
 }
 
+// Whether Send(self, ...) would call anything: some component of the receivers handles contacts.
+// Most events are between blocks, which have no such component; they need no Collision built.
+bool PhysicsWorld::Listens(Collider& self) {
+    Rigidbody* body = self.m_state->world ? self.m_state->owner : self.attachedRigidbody();
+    GameObject* receivers[2] = {self.gameObject(), nullptr};
+    if (body && body->gameObject() != self.gameObject()) receivers[1] = body->gameObject();
+    for (GameObject* go : receivers) {
+        if (!go || !go->activeInHierarchy()) continue;
+        for (const auto& comp : go->components())
+            if (comp->callbacks() & kCallsContacts) return true;
+    }
+    return false;
+}
+
 void PhysicsWorld::DispatchEvents() {
     m_dispatching = true;
     Collision col;
@@ -210,12 +274,14 @@ void PhysicsWorld::DispatchEvents() {
         Collider* b = ev.b.get();
         if (!a || !b) continue;
         if (ev.trigger) {
-            Send(*a, *b, ev.b, ev.phase, nullptr);
-            if (ev.a && ev.b) Send(*b, *a, ev.a, ev.phase, nullptr);
+            if (Listens(*a)) Send(*a, *b, ev.b, ev.phase, nullptr);
+            if (ev.a && ev.b && Listens(*b)) Send(*b, *a, ev.a, ev.phase, nullptr);
         } else {
-            BuildCollision(col, *a, *b, ev, true);
-            Send(*a, *b, ev.b, ev.phase, &col);
-            if (ev.a && ev.b) {
+            if (Listens(*a)) {
+                BuildCollision(col, *a, *b, ev, true);
+                Send(*a, *b, ev.b, ev.phase, &col);
+            }
+            if (ev.a && ev.b && Listens(*b)) {
                 BuildCollision(col, *b, *a, ev, false);
                 Send(*b, *a, ev.a, ev.phase, &col);
             }

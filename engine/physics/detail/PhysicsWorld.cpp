@@ -12,12 +12,6 @@ namespace engine {
 
 namespace detail {
 
-uint64_t ChainVersion(const Transform* t) {
-    uint64_t v = 0;
-    for (; t; t = t->parent()) v += t->version() + 1;
-    return v;
-}
-
 BodyState::BodyState() : emptyShape(std::make_unique<btEmptyShape>()) {
     btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, emptyShape.get(), btVector3(1, 1, 1));
     info.m_linearDamping = 0; // drag is applied by the world, in the engine's own formula
@@ -104,16 +98,6 @@ bool PhysicsWorld::MayPair(const btCollisionObject* a, const btCollisionObject* 
     return ia.dynamic || ib.dynamic;
 }
 
-Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) {
-    if (o->getUserIndex() == detail::kColliderObject)
-        return static_cast<Collider*>(o->getUserPointer());
-    if (o->getUserIndex() != detail::kBodyObject) return nullptr;
-    const auto& solids = static_cast<Rigidbody*>(o->getUserPointer())->m_state->solids;
-    if (solids.size() == 1) return solids[0];
-    if (childIndex >= 0 && static_cast<size_t>(childIndex) < solids.size()) return solids[childIndex];
-    return nullptr;
-}
-
 PhysicsWorld::PhysicsWorld() {
     m_config = std::make_unique<btDefaultCollisionConfiguration>();
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
@@ -157,6 +141,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     st.world = this;
     st.listIndex = static_cast<int>(m_colliders.size());
     m_colliders.push_back(&c);
+    m_standaloneStale = true;
     MarkPending(c);
 }
 
@@ -173,6 +158,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     m_colliders[st.listIndex] = last;
     last->m_state->listIndex = st.listIndex;
     m_colliders.pop_back();
+    m_standaloneStale = true;
     st.listIndex = -1;
     st.world = nullptr;
     st.object.reset();
@@ -277,6 +263,7 @@ void PhysicsWorld::Detach(Collider& c) {
     if (st.object && st.objectInWorld) {
         m_world->removeCollisionObject(st.object.get());
         st.objectInWorld = false;
+        m_standaloneStale = true;
     }
 }
 
@@ -328,6 +315,7 @@ void PhysicsWorld::PlaceStandalone(Collider& c) {
     st.chainVersion = detail::ChainVersion(&t);
     AddObject(o, false);
     st.objectInWorld = true;
+    m_standaloneStale = true;
 }
 
 void PhysicsWorld::AddObject(btCollisionObject& o, bool body) {
@@ -451,7 +439,13 @@ void PhysicsWorld::PushPoses() {
             if (!rb->m_useGravity) b.setGravity(btVector3(0, 0, 0));
         }
     }
-    for (Collider* c : m_colliders) {
+    if (m_standaloneStale) {
+        m_standalone.clear();
+        for (Collider* c : m_colliders)
+            if (c->m_state->objectInWorld) m_standalone.push_back(c);
+        m_standaloneStale = false;
+    }
+    for (Collider* c : m_standalone) {
         ColliderState& st = *c->m_state;
         if (!st.objectInWorld) continue;
         const Transform& t = *c->transform();

@@ -20,6 +20,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Collision.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
@@ -44,7 +45,12 @@ enum ObjectKind : int { kNoOwner = -1, kBodyObject = 1, kColliderObject = 2 };
 
 // Sum over a transform and its ancestors of (version + 1): changes whenever any of them is
 // edited or re-parented, since versions only grow.
-uint64_t ChainVersion(const Transform* t);
+// Inline: the pose pass asks it of every body and standalone collider several times a frame.
+inline uint64_t ChainVersion(const Transform* t) {
+    uint64_t v = 0;
+    for (; t; t = t->parent()) v += t->version() + 1;
+    return v;
+}
 
 // An object's identity as one sortable number (slot index, then generation).
 inline uint64_t InstanceKey(const Object& o) {
@@ -128,8 +134,28 @@ public:
     // A body was given a MovePosition/MoveRotation target to push before the next step.
     void NoteMove() { m_movesPending = true; }
 
-    // The collider a Bullet object (and, for a compound, its child index) stands for.
-    static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+    // The collider a Bullet object (and, for a compound, its child index) stands for. Inline:
+    // contact collection asks it for many points a step.
+    static Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
+        if (object->getUserIndex() == detail::kColliderObject) return static_cast<Collider*>(object->getUserPointer());
+        if (object->getUserIndex() != detail::kBodyObject) return nullptr;
+        const auto& solids = static_cast<Rigidbody*>(object->getUserPointer())->m_state->solids;
+        if (solids.size() == 1) return solids[0];
+        if (childIndex >= 0 && static_cast<size_t>(childIndex) < solids.size()) return solids[childIndex];
+        return nullptr;
+    }
+    // Whether any collider a Bullet object stands for (its one collider, or every solid of a
+    // body) passes `accept`. Queries ask it before the narrowphase: an object none of whose
+    // colliders could be reported costs no exact test.
+    template <class Accept>
+    static bool AnyColliderOf(const btCollisionObject* object, Accept&& accept) {
+        if (object->getUserIndex() == detail::kColliderObject)
+            return accept(*static_cast<const Collider*>(object->getUserPointer()));
+        if (object->getUserIndex() != detail::kBodyObject) return false;
+        for (const Collider* c : static_cast<const Rigidbody*>(object->getUserPointer())->m_state->solids)
+            if (accept(*c)) return true;
+        return false;
+    }
     // Whether the broadphase may pair the two objects (see the rules in PhysicsWorld.cpp).
     static bool MayPair(const btCollisionObject* a, const btCollisionObject* b);
 
@@ -151,6 +177,16 @@ private:
         Collider* a;
         Collider* b;
         uint32_t first, count; // into m_points
+        // The Bullet objects of a and b (read while hot, so that the diff need not chase the
+        // colliders again), and whether the pair involves a trigger.
+        const btCollisionObject* objectA;
+        const btCollisionObject* objectB;
+        bool trigger;
+    };
+    // A run's key and place, sorted in place of the (larger) runs themselves.
+    struct RunOrder {
+        PairKey key;
+        uint32_t index;
     };
     struct PairState {
         PairKey key;
@@ -166,7 +202,7 @@ private:
         Phase phase;
         bool trigger;
         Ref<Collider> a, b;
-        uint32_t runBegin, runEnd; // into m_runs; empty for exits
+        uint32_t runBegin, runEnd; // into m_runOrder; empty for exits
     };
 
     void ResolveStructure();
@@ -180,7 +216,10 @@ private:
     void ApplyDrag(float dt);
     void PullPoses();
     void CollectPairs();
+    static Collider* SideCollider(const btCollisionObject* o, bool& perPoint);
+    void SortRuns();
     void DispatchEvents();
+    static bool Listens(Collider& self);
     void Send(Collider& self, Collider& other, const Ref<Collider>& otherRef, Phase phase,
               Collision* collision);
     void BuildCollision(Collision& out, Collider& self, Collider& other, const PairEvent& ev,
@@ -189,6 +228,8 @@ private:
     std::span<const ContactPoint> GatherContacts(const Collision& c);
     void ForgetPairsOf(const Collider& c);
     static bool IsAwake(const Collider& c);
+    // IsAwake(c) for the collider c of the Bullet object o, without the lookups when o is a body.
+    static bool IsAwake(const Collider& c, const btCollisionObject& o);
     static Vector3 VelocityOf(const Collider& c);
 
     std::unique_ptr<btDefaultCollisionConfiguration> m_config;
@@ -203,6 +244,11 @@ private:
 
     std::vector<Rigidbody*> m_bodies;
     std::vector<Collider*> m_colliders;
+    // The colliders with their own object in Bullet (static ones, triggers), in m_colliders'
+    // order: the pose pass walks only these. Taken again after any collider came, went or
+    // gained or lost its object.
+    std::vector<Collider*> m_standalone;
+    bool m_standaloneStale = true;
     std::vector<Collider*> m_pending;
     std::vector<Rigidbody*> m_dirty;
     // What the last pose pass saw: with no transform or layer edited since and no move asked
@@ -214,7 +260,9 @@ private:
 
     // Contact bookkeeping, reused from step to step so that a steady state allocates nothing.
     std::vector<ContactPoint> m_points;
-    std::vector<ContactRun> m_runs;
+    std::vector<ContactRun> m_runs;     // as the manifolds gave them (see SortRuns)
+    std::vector<RunOrder> m_runOrder;   // m_runs in pair key order (see SortRuns)
+    const ContactRun& Run(size_t sorted) const { return m_runs[m_runOrder[sorted].index]; }
     std::vector<PairState> m_prevPairs, m_currPairs;
     std::vector<std::pair<uint32_t, uint32_t>> m_currRuns; // run range of each current pair
     std::vector<PairEvent> m_events;

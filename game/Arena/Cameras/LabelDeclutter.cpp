@@ -7,6 +7,7 @@
 #include "engine/graphics/Camera.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Physics.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 
@@ -53,6 +54,13 @@ bool TextBox(const engine::Text& text, const engine::Camera& cam, engine::Vector
 }
 
 bool Scenery(const engine::RaycastHit& hit) { return hit.collider && !hit.collider->attachedRigidbody(); }
+
+// Whether the occlusion test from `from` to `to` casts a ray at all (a label at the eye, or
+// nearer than the slack, is never hidden by scenery).
+bool CastsRay(const engine::Vector3& from, const engine::Vector3& to) {
+    const float len = glm::length(to - from);
+    return len >= 1e-3f && len - kOcclusionSlack > 0;
+}
 
 bool Blocked(const engine::Vector3& from, const engine::Vector3& to, std::vector<engine::RaycastHit>& hits) {
     const engine::Vector3 d = to - from;
@@ -131,12 +139,59 @@ void LabelDeclutter::Arrange(const engine::Camera& camera) {
     }
 }
 
+// Labels are only looked at, and their rays and projections are the costliest part of the
+// frame after the physics step. Unseen, only the two effects that outlast the frame are kept
+// (see the header); a label that already has its group is passed over once the world is synced.
+void LabelDeclutter::KeepUpUnseen(const engine::Camera& camera) {
+    m_ungrouped.clear();
+    const engine::Vector3 eye = camera.transform()->position();
+    bool synced = false;
+    for (const Entry& e : m_entries) {
+        engine::Canvas* canvas = e.canvas.get();
+        if (!canvas || !canvas->isActiveAndEnabled()) continue;
+        const bool grouped = canvas->GetComponent<engine::CanvasGroup>() != nullptr;
+        if (grouped && synced) continue;
+        bool any = false; // Arrange's test for a label: some text of it measured on screen
+        for (const auto& ref : e.texts) {
+            engine::Text* text = ref.get();
+            engine::Vector2 a, b;
+            if (text && text->isActiveAndEnabled() && TextBox(*text, camera, a, b)) {
+                any = true;
+                break;
+            }
+        }
+        if (!any) continue;
+        const engine::Vector3 at = canvas->transform()->position();
+        if (!synced && CastsRay(eye, at)) {
+            engine::Physics::SyncTransforms();
+            synced = true;
+        }
+        if (!grouped) {
+            Label label;
+            label.canvas = canvas;
+            label.distance = glm::distance(eye, at);
+            m_ungrouped.push_back(label);
+        }
+    }
+    // Arrange's order (nearest first, ties in scene order), in which LateUpdate adds the groups.
+    for (size_t i = 1; i < m_ungrouped.size(); ++i)
+        for (size_t j = i; j > 0 && m_ungrouped[j].distance < m_ungrouped[j - 1].distance; --j)
+            std::swap(m_ungrouped[j], m_ungrouped[j - 1]);
+    for (const Label& l : m_ungrouped) l.canvas->gameObject()->AddComponent<engine::CanvasGroup>();
+}
+
 void LabelDeclutter::LateUpdate() {
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return;
     if (engine::Time::time >= m_rescanAt) {
         Rescan();
         m_rescanAt = engine::Time::time + kRescanSeconds;
+    }
+    const engine::Engine* e = engine::Engine::TryGet();
+    const auto* render = e ? e->FindSystem<engine::RenderSystem>() : nullptr;
+    if (render && render->started() && !render->drawsFrames()) {
+        KeepUpUnseen(*camera);
+        return;
     }
     Arrange(*camera);
     const float step = std::clamp(fadeSpeed, 0.5f, 100.f) * engine::Time::deltaTime;

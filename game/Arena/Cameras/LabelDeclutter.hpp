@@ -12,6 +12,12 @@
 // texts (their lines' estimated extent), grown by `padding` pixels on each side. The list of
 // canvases is taken again every kRescanSeconds (labels come and go with their characters
 // rarely), so a frame's work allocates nothing.
+//
+// A frame that nobody draws (a headless match) leaves the labels as they are: it only adds
+// the CanvasGroups a drawn frame would add, at the same moments and in the same order, and
+// brings the physics world up to date where its first occlusion ray would have. Both change
+// what the rest of the match sees (the groups take object ids, the update orders Bullet's
+// broadphase), so a match plays out the same with and without the drawing.
 
 #include "engine/core/Math.hpp"
 #include "engine/core/MonoBehaviour.hpp"
@@ -51,6 +57,8 @@ public:
     void Arrange(const engine::Camera& camera);
 
     void LateUpdate() override;
+    // The frame nobody looks at (see the head of this file).
+    void KeepUpUnseen(const engine::Camera& camera);
 
     static void Reflect(engine::ClassBuilder<LabelDeclutter>& c) {
         c.Field("fadeSpeed", &LabelDeclutter::fadeSpeed).Range(0.5, 100)
@@ -67,5 +75,6 @@ private:
     std::vector<engine::Text*> m_texts;
     std::vector<engine::RaycastHit> m_hits; // Arrange's buffer
     std::vector<Label> m_labels;
+    std::vector<Label> m_ungrouped; // KeepUpUnseen's labels that have no CanvasGroup yet
     double m_rescanAt = -1;
 };

@@ -54,6 +54,12 @@ constexpr float kDetourTime = 1.5f;
 // point's lead, whichever way the rival turns) is carried by it: its owner goes home only while
 // it carries one, and other rivals leave it alone.
 constexpr float kCarryDistance = 2.3f;
+// A walking rival that has not got further than this from where it was kStuckTime ago is stuck
+// (in a pocket of walls, pressed at the arena's edge): it backs straight out for kEscapeTime
+// and, aiming at a block, gives that block up.
+constexpr float kStuckDistance = 1.5f;
+constexpr float kStuckTime = 3.f;
+constexpr float kEscapeTime = 1.5f;
 // Heading home and carrying nothing this close to home: the blocks went into the hole.
 constexpr float kDroppedNearHome = 3.f;
 // Heading home for longer than this (the way blocked) counts as arriving there.
@@ -249,9 +255,7 @@ void AiMovement::Update() {
         return;
     }
     if (isBlock && (m_targetSince += dt) > kTargetTimeLimit) {
-        m_givenUp[m_nextGivenUp] = {engine::Ref<engine::GameObject>(target), m_playTime + kGivenUpFor};
-        m_nextGivenUp = (m_nextGivenUp + 1) % m_givenUp.size();
-        GetTarget();
+        GiveUp(target);
         return;
     }
     if (movinghole && !Carrying()) {
@@ -307,14 +311,38 @@ void AiMovement::Update() {
         // Divided by the full 3D distance: a target above or below the rival slows it.
         const engine::Vector3 u = dist > 0.00001f ? d / dist : engine::Vector3(0);
         Walk(engine::Vector3(u.x, 0.f, u.z), dt);
+        if (m_stuck && isBlock && targetPosition.get() == target) GiveUp(target);
+        m_stuck = false;
     }
     if (AiController* avatar = aiController.get()) avatar->SetAnim(AnimationTypes::Run);
+}
+
+void AiMovement::GiveUp(engine::GameObject* block) {
+    m_givenUp[m_nextGivenUp] = {engine::Ref<engine::GameObject>(block), m_playTime + kGivenUpFor};
+    m_nextGivenUp = (m_nextGivenUp + 1) % m_givenUp.size();
+    GetTarget();
 }
 
 void AiMovement::Walk(const engine::Vector3& direction, float dt) {
     engine::Transform* self = transform();
     const float step = movementSpeed * dt;
     const engine::Vector3 from = self->position();
+    if (glm::length(from - m_stuckAnchor) > kStuckDistance) {
+        m_stuckAnchor = from;
+        m_stuckFor = 0.f;
+    } else if ((m_stuckFor += dt) > kStuckTime && m_escapeLeft <= 0.f) {
+        // Back straight out, away from where it was heading.
+        m_escapeLeft = kEscapeTime;
+        m_escapeDirection = -direction;
+        m_detourLeft = 0.f;
+        m_stuck = true;
+    }
+    if (m_escapeLeft > 0.f) {
+        m_escapeLeft -= dt;
+        self->SetPosition(Swept(m_escapeDirection * step));
+        if (m_escapeLeft <= 0.f) m_stuckFor = 0.f;
+        return;
+    }
     if (m_detourLeft > 0.f) {
         m_detourLeft -= dt;
         const engine::Vector3 side = engine::Vector3(-direction.z, 0.f, direction.x) * m_detourSide;

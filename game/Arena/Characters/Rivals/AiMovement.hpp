@@ -105,6 +105,8 @@ private:
     // Some block of the level is carried.
     bool Carrying() const;
     bool IsSpawnPlace(const engine::GameObject* target) const;
+    // Leaves the block alone for a while and aims at another.
+    void GiveUp(engine::GameObject* block);
     // Given up on for not being reached in time, lately enough to leave it alone.
     bool GivenUp(const engine::GameObject* block) const;
     // Its hole is still empty after kCatchUpAfter seconds of walking: short trips from now on.
@@ -135,6 +137,11 @@ private:
     };
     std::array<GivenUpBlock, 4> m_givenUp; // the last blocks given up on, oldest overwritten
     size_t m_nextGivenUp = 0;
+    engine::Vector3 m_stuckAnchor{0.f}; // where the rival was when it last got anywhere
+    float m_stuckFor = 0.f;              // seconds of walking without getting away from there
+    float m_escapeLeft = 0.f;            // seconds still to back out of where it was stuck
+    engine::Vector3 m_escapeDirection{0.f};
+    bool m_stuck = false; // this frame's walk found the rival stuck
     float m_detourSide = 1.f;  // which way along it (+1 left, -1 right)
     std::vector<engine::GameObject*> m_candidates; // GetTarget's scratch
     std::vector<AiMovement*> m_rivals;              // GetTarget's scratch: the other rivals

@@ -8,6 +8,8 @@
 #include "engine/physics/CapsuleCollider.hpp"
 #include "game/Managers/Events/EventRunner.hpp"
 
+#include <array>
+
 using Kestrun::Managers::Events::EventRunner;
 
 namespace rivalstest {
@@ -166,19 +168,37 @@ TEST_F(RivalsTest, ATargetThatLeavesTheFloorIsDroppedForAnotherWithoutCounting) 
     EXPECT_EQ(rival->arrivals(), 0);
 }
 
-TEST_F(RivalsTest, ATargetNotReachedInTwelveSecondsIsGivenUp) {
+TEST_F(RivalsTest, ATargetNotReachedInTwelveSecondsIsGivenUpAndLeftAloneForThirty) {
+    rival->movementSpeed = 2.f; // 40 units off: walking freely, still far at 12 s
+    StartLevel();
+    engine::GameObject* far = Marker({-28, 0, -28});
+    engine::GameObject* west = Marker({20, 0, 0});
+    Aim(far, {far, west});
+    Seconds(11.5);
+    EXPECT_EQ(rival->target(), far);
+    Seconds(1.0);
+    EXPECT_EQ(rival->target(), west);
+    EXPECT_EQ(rival->arrivals(), 0);
+    // Left alone: with only that one listed the rival waits, and 30 s after giving it up it
+    // may try again.
+    List({far});
+    Seconds(28.0);
+    EXPECT_NE(rival->target(), far);
+    Seconds(2.0);
+    EXPECT_EQ(rival->target(), far);
+}
+
+TEST_F(RivalsTest, ARivalPressedAtTheArenasEdgeStaysOnTheFloorAndGivesItsTargetUp) {
     StartLevel();
     // Beyond the floor's edge (x = 30): the rival stops at the edge, never within reach.
     engine::GameObject* beyond = Marker({36, 0, 0});
-    engine::GameObject* west = Marker({-20, 0, 0});
-    Aim(beyond, {west});
-    Seconds(11.5);
+    Aim(beyond, {Marker({-20, 0, 0})});
+    Seconds(6.5);
     EXPECT_EQ(rival->target(), beyond);
     EXPECT_LE(RivalPos().x, 30.1f) << "walked off the edge"; // the floor's collision margin
     EXPECT_GT(RivalPos().x, 29.f);
     EXPECT_FALSE(rival->falling());
-    Seconds(1.0);
-    EXPECT_EQ(rival->target(), west);
+    ASSERT_TRUE(Until([&] { return rival->target() != beyond; }, 5.0));
     EXPECT_EQ(rival->arrivals(), 0);
 }
 
@@ -360,18 +380,20 @@ TEST_F(RivalsTest, ARivalWhoseHoleIsStillEmptyAfterFortySecondsTakesTheNearestBl
     EXPECT_FALSE(rival->headingHome());
 }
 
-TEST_F(RivalsTest, ABlockGivenUpForTimeIsLeftAloneForThirtySeconds) {
+TEST_F(RivalsTest, ARivalStuckInAPocketOfWallsBacksOutAndGivesItsTargetUp) {
+    // A pocket open to the west: walls north, south and east of the rival, and its target
+    // beyond the east wall.
+    for (const auto& [x, z, sx, sz] : {std::array<float, 4>{0, 1.6f, 3, 0.4f}, {0, -1.6f, 3, 0.4f}, {1.6f, 0, 0.4f, 3}}) {
+        engine::GameObject* wall = engine::GameObject::Create("Wall");
+        wall->transform()->SetPosition({x, 1, z});
+        wall->AddComponent<engine::BoxCollider>()->SetSize({sx, 2, sz});
+    }
+    engine::GameObject* beyond = Block(5, 0);
+    Aim(beyond, {beyond});
     StartLevel();
-    // Out of reach: above the rival's head, so it never comes within the arrival distance.
-    engine::GameObject* high = Marker({4, 3, 0});
-    Aim(high, {high});
-    Seconds(12.2);
-    EXPECT_NE(rival->target(), high); // given up at 12 s, with nothing else to choose
-    EXPECT_EQ(rival->arrivals(), 0);
-    Seconds(20);
-    EXPECT_NE(rival->target(), high);
-    Seconds(11); // 30 s after giving up, it may try again
-    EXPECT_EQ(rival->target(), high);
+    ASSERT_TRUE(Until([&] { return rival->target() != beyond; }, 5.0)); // stuck for 3 s
+    Seconds(1.6);
+    EXPECT_LT(RivalPos().x, -1.f); // backed out of the pocket, westwards
 }
 
 } // namespace
