@@ -115,10 +115,16 @@ PhysicsWorld::PhysicsWorld() {
     m_colliders.reserve(kObjectsReserve);
     m_points.reserve(kContactsReserve);
     m_runs.reserve(kContactsReserve);
+    m_runOrder.reserve(kContactsReserve);
     m_prevPairs.reserve(kContactsReserve);
     m_currPairs.reserve(kContactsReserve);
     m_currRuns.reserve(kContactsReserve);
     m_events.reserve(kContactsReserve);
+    m_standalone.reserve(kObjectsReserve);
+    m_pending.reserve(kObjectsReserve);
+    m_dirty.reserve(kObjectsReserve);
+    m_targets.reserve(kContactsReserve);
+    m_scratch.reserve(kContactsReserve);
 }
 
 PhysicsWorld::~PhysicsWorld() {
