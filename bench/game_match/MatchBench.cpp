@@ -15,6 +15,7 @@
 #include "AppLoop.hpp"
 #include "Autoplay.hpp"
 #include "FrameStats.hpp"
+#include "HeadlessLevel.hpp"
 
 #include "engine/audio/Audio.hpp"
 #include "engine/core/Engine.hpp"
@@ -24,14 +25,10 @@
 #include "engine/core/Project.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/core/SceneManager.hpp"
 #include "engine/core/Transform.hpp"
-#include "engine/input/InputSystem.hpp"
 #include "engine/platform/PublisherSdk.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
-#include "engine/render/RenderSystem.hpp"
 #include "game/Arena/Match/SceneHolder.hpp"
-#include "game/Managers/Scene/LevelManager.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -94,27 +91,19 @@ int PlayLevel(const std::string& sceneName, int blocks, bool traceAllocations) {
         engine::EngineOptions options;
         options.assetRoot = BLOCKYARD_ASSET_DIR;
         engine::Engine game(options);
-        game.System<engine::InputSystem>();
-        auto& render = game.System<engine::RenderSystem>();
-        engine::RenderOptions ro;
-        ro.headless = true;
-        ro.headlessDraws = false; // as the shipped binary runs headless
         std::string err;
         const int index = game.project().BuildIndexOf(sceneName);
         if (index < 0) {
             std::fprintf(stderr, "bench_game_match: no level \"%s\" in the build\n", sceneName.c_str());
             return 2;
         }
-        Kestrun::Managers::LevelManager::PlayOnly(game.project().scenes[static_cast<size_t>(index)].path);
-        if (!render.Start(ro, err) || !engine::SceneManager::LoadSceneNow(game.project().firstScene).IsValid()) {
+        app::Autoplay* started =
+            app::StartHeadlessLevel(game, game.project().scenes[static_cast<size_t>(index)].path, err);
+        if (!started) {
             std::fprintf(stderr, "the game did not start: %s\n", err.c_str());
             return 1;
         }
-        auto& autoplay = game.System<app::Autoplay>();
-        app::AutoplayOptions ao;
-        ao.autoplay = true;
-        ao.levels = 1;
-        autoplay.Configure(ao);
+        app::Autoplay& autoplay = *started;
 
         // The app's headless loop, with the blocks topped up between two frames once the level
         // is loaded and before its match starts.

@@ -6,20 +6,16 @@
 #include "AllocationTrace.hpp"
 #include "Autoplay.hpp"
 #include "FrameStats.hpp"
+#include "HeadlessLevel.hpp"
 
 #include "engine/audio/Audio.hpp"
 #include "engine/core/AllocationCounter.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/Project.hpp"
 #include "engine/core/Random.hpp"
-#include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/input/InputSystem.hpp"
 #include "engine/platform/PublisherSdk.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
-#include "engine/render/RenderSystem.hpp"
-#include "game/Managers/Scene/LevelManager.hpp"
 
 #include <gtest/gtest.h>
 
@@ -54,28 +50,17 @@ Played Play(const std::string& scene) {
         engine::EngineOptions options;
         options.assetRoot = BLOCKYARD_ASSET_DIR;
         engine::Engine game(options);
-        game.System<engine::InputSystem>();
-        auto& render = game.System<engine::RenderSystem>();
-        engine::RenderOptions ro;
-        ro.headless = true;
-        ro.headlessDraws = false; // as blockyard --headless runs
         std::string err;
-        // A level inside the full game, as --scene plays one: the start-up, then this level.
-        Kestrun::Managers::LevelManager::PlayOnly("scenes/" + scene + ".json");
-        EXPECT_TRUE(render.Start(ro, err)) << err;
-        EXPECT_TRUE(engine::SceneManager::LoadSceneNow(game.project().firstScene).IsValid());
-        auto& autoplay = game.System<app::Autoplay>();
-        app::AutoplayOptions ao;
-        ao.autoplay = true;
-        ao.levels = 1;
-        autoplay.Configure(ao);
+        app::Autoplay* autoplay = app::StartHeadlessLevel(game, "scenes/" + scene + ".json", err);
+        EXPECT_NE(autoplay, nullptr) << err;
+        if (!autoplay) return out;
 
         app::FrameStats stats;
         stats.TraceAllocations();
         while (stats.playFrames() < static_cast<uint64_t>(kPlayFrames) && !engine::Application::isQuitting) {
             stats.BeginFrame();
             game.Frame(1.0 / 60.0);
-            stats.EndFrame(autoplay.playing());
+            stats.EndFrame(autoplay->playing());
         }
         out.steadyFrames = stats.steadyFrames();
         out.allocations = stats.steadyAllocations();
