@@ -22,6 +22,11 @@ protected:
         Place(Player(), station->transform()->position());
     }
     void StepOff() { Place(Player(), engine::Vector3(0, 0, 8)); }
+    // A copy of the purchase effect, 1 above the floor.
+    engine::GameObject* MoneyEffect() {
+        return engine::Instantiate(engine->assets().LoadPrefab("prefabs/Grinder/Money.json"),
+                                   engine::Vector3(0, 1, 0), engine::Quaternion(1, 0, 0, 0));
+    }
     static engine::GameObject* Badge(int i) {
         auto* menu = engine::FindObjectOfType<MenuManager>();
         return menu->CurrencyStatus[static_cast<size_t>(i)].get();
@@ -126,9 +131,7 @@ TEST_F(UpgradeTest, TenLevelsForThePlayersColour) {
 // The purchase effect: grows over wait + 0.2 s, reaches MovePos1 at 0.5 s, is destroyed
 // wait x 0.5 + 0.2 s into its second leg.
 TEST_F(UpgradeTest, MoneyFliesInTwoStages) {
-    auto* money = engine::Instantiate(
-        engine->assets().LoadPrefab("prefabs/Grinder/Money.json"), engine::Vector3(0, 1, 0),
-        engine::Quaternion(1, 0, 0, 0));
+    engine::GameObject* money = MoneyEffect();
     ASSERT_NE(money, nullptr);
     engine::Ref<engine::GameObject> ref(money);
     auto* flight = money->GetComponent<::MoveMoney>();
@@ -149,9 +152,7 @@ TEST_F(UpgradeTest, MoneyFliesInTwoStages) {
 // A station's kept copy lands the same way but is switched off, not destroyed, and flies again
 // from its prefab's scale.
 TEST_F(UpgradeTest, KeptMoneyIsSwitchedOffAndFliesAgain) {
-    auto* money = engine::Instantiate(
-        engine->assets().LoadPrefab("prefabs/Grinder/Money.json"), engine::Vector3(0, 1, 0),
-        engine::Quaternion(1, 0, 0, 0));
+    engine::GameObject* money = MoneyEffect();
     ASSERT_NE(money, nullptr);
     engine::Ref<engine::GameObject> ref(money);
     auto* flight = money->GetComponent<::MoveMoney>();
