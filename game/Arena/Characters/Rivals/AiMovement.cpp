@@ -401,6 +401,7 @@ void AiMovement::WaitAtHome() {
     const float dt = engine::Time::deltaTime;
     self->SetRotation(glm::slerp(self->rotation(), look, std::clamp(dt * turnSmoothSpeed, 0.f, 1.f)));
     Walk(d / dist, dt);
+    m_stuck = false; // stuck on the way home: it backs out, and has no block to give up
     if (AiController* avatar = aiController.get()) avatar->SetAnim(AnimationTypes::Run);
 }
 
