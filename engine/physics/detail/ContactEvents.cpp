@@ -55,31 +55,49 @@ Collider* PhysicsWorld::SideCollider(const btCollisionObject* o, bool& perPoint)
     return nullptr;
 }
 
-void PhysicsWorld::CollectPairs() {
-    m_points.clear();
+namespace {
+// The activity of a standalone object during a step: a static collider never takes part, a
+// trigger riding on a body always does (it is kept awake).
+const bool kIdleSide = false;
+const bool kBusySide = true;
+} // namespace
+
+// Places for one manifold's points in m_points (Bullet keeps at most this many).
+constexpr uint32_t kSlotPoints = 4;
+static_assert(kSlotPoints == MANIFOLD_CACHE_SIZE);
+
+// Manifolds are turned into runs of touching points: consecutive points of one collider pair.
+// What a manifold's two sides stand for is resolved once and remembered by the manifold's
+// place in the dispatcher's list, while no object entered or left the world. A manifold whose
+// two sides both sat out the step (asleep, or static) was not visited by Bullet's narrowphase,
+// so its touching points are the ones the last pass read: each manifold writes its points to
+// its own places in m_points, where an idle one's are still found.
+// Points of one pair from two manifolds in a row form one run; the places leave gaps between
+// manifolds, so in that (rare) case the points are collected again one after another.
+// Every manifold's touching points one after another in m_compact, and the runs over them:
+// points of one pair that follow each other form one run, across manifolds too.
+void PhysicsWorld::CollectCompact() {
     m_runs.clear();
-    // One touching point of the pair (c0 on o0, c1 on o1), appended to the current run.
+    m_compact.clear();
     auto add = [this](const btManifoldPoint& pt, Collider* c0, Collider* c1, const btCollisionObject* o0,
                       const btCollisionObject* o1, bool trigger) {
-        // Pairs are keyed with the lower instance id first; the normal is stored as seen by
-        // that first collider (pointing from the second towards it).
         const uint64_t k0 = InstanceKey(*c0), k1 = InstanceKey(*c1);
         const bool swap = k1 < k0;
         Collider* a = swap ? c1 : c0;
         Collider* b = swap ? c0 : c1;
         const PairKey key{swap ? k1 : k0, swap ? k0 : k1};
-        const btVector3 normalOnB = pt.m_normalWorldOnB; // points towards o0
-        ContactPoint& cp = m_points.emplace_back();
+        const btVector3 normalOnB = pt.m_normalWorldOnB;
+        ContactPoint& cp = m_compact.emplace_back();
         cp.point = detail::FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
         cp.normal = detail::FromBt(swap ? -normalOnB : normalOnB);
         cp.separation = pt.getDistance();
         cp.thisCollider = a;
         cp.otherCollider = b;
-        const auto index = static_cast<uint32_t>(m_points.size() - 1);
+        const auto index = static_cast<uint32_t>(m_compact.size() - 1);
         if (!m_runs.empty() && m_runs.back().key == key && m_runs.back().first + m_runs.back().count == index)
             ++m_runs.back().count;
         else
-            m_runs.push_back({key, a, b, index, 1, swap ? o1 : o0, swap ? o0 : o1, trigger});
+            m_runs.push_back({key, a, b, index, 1, -1, swap ? o1 : o0, swap ? o0 : o1, trigger});
     };
     const int n = m_dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -92,7 +110,6 @@ void PhysicsWorld::CollectPairs() {
         Collider* c0 = SideCollider(o0, perPoint);
         Collider* c1 = SideCollider(o1, perPoint);
         if (!perPoint) {
-            // Every point of the manifold belongs to the same collider pair: resolved once.
             if (!c0 || !c1 || c0 == c1) continue;
             const bool trigger = c0->isTrigger() || c1->isTrigger();
             const float touch = trigger ? kTriggerTouch : kSolidTouch;
@@ -112,7 +129,127 @@ void PhysicsWorld::CollectPairs() {
             add(pt, c0, c1, o0, o1, trigger);
         }
     }
+    m_pointBase = m_compact.data();
+}
+
+void PhysicsWorld::CollectPairs() {
+    m_runs.clear();
+    m_pointBase = m_points.data();
+    const uint64_t pass = ++m_contactPass;
+    bool join = false; // some run continues the run of another manifold
+    // One touching point of the pair (c0 on o0, c1 on o1), written to place `index` and
+    // appended to the current run.
+    auto add = [this, &join](const btManifoldPoint& pt, Collider* c0, Collider* c1, const btCollisionObject* o0,
+                             const btCollisionObject* o1, bool trigger, int32_t manifold, uint32_t index) {
+        // Pairs are keyed with the lower instance id first; the normal is stored as seen by
+        // that first collider (pointing from the second towards it).
+        const uint64_t k0 = InstanceKey(*c0), k1 = InstanceKey(*c1);
+        const bool swap = k1 < k0;
+        Collider* a = swap ? c1 : c0;
+        Collider* b = swap ? c0 : c1;
+        const PairKey key{swap ? k1 : k0, swap ? k0 : k1};
+        const btVector3 normalOnB = pt.m_normalWorldOnB; // points towards o0
+        ContactPoint& cp = m_points[index];
+        cp.point = detail::FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+        cp.normal = detail::FromBt(swap ? -normalOnB : normalOnB);
+        cp.separation = pt.getDistance();
+        cp.thisCollider = a;
+        cp.otherCollider = b;
+        if (!m_runs.empty() && m_runs.back().key == key) {
+            if (m_runs.back().first + m_runs.back().count == index) {
+                ++m_runs.back().count;
+                return;
+            }
+            join |= m_runs.back().manifold != manifold || manifold < 0;
+        }
+        m_runs.push_back({key, a, b, index, 1, manifold, swap ? o1 : o0, swap ? o0 : o1, trigger});
+    };
+    // The active flag a side's manifold memo watches.
+    auto activeFlag = [](const btCollisionObject* o) -> const bool* {
+        if (o->getUserIndex() == detail::kBodyObject)
+            return &static_cast<const Rigidbody*>(o->getUserPointer())->m_state->wasActive;
+        return o->isStaticObject() ? &kIdleSide : &kBusySide;
+    };
+    const int n = m_dispatcher->getNumManifolds();
+    if (m_memos.size() < static_cast<size_t>(n)) m_memos.resize(static_cast<size_t>(n));
+    if (m_points.size() < kSlotPoints * static_cast<size_t>(n)) {
+        m_points.resize(kSlotPoints * static_cast<size_t>(n));
+        m_pointBase = m_points.data();
+    }
+    constexpr int kAhead = 4; // manifolds read ahead (each is its own block of memory)
+    for (int i = 0; i < n; ++i) {
+        // Its two objects and point count sit by its (public) list index.
+        if (i + kAhead < n) __builtin_prefetch(&m_dispatcher->getManifoldByIndexInternal(i + kAhead)->m_index1a);
+        const btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
+        ManifoldMemo& memo = m_memos[static_cast<size_t>(i)];
+        const uint32_t slot = kSlotPoints * static_cast<uint32_t>(i);
+        const int count = m->getNumContacts();
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const bool known = memo.manifold == m && memo.epoch == m_structureEpoch && memo.o0 == o0 && memo.o1 == o1;
+        if (known && memo.pass + 1 == pass && memo.contacts == count && !*memo.active0 && !*memo.active1) {
+            // Untouched since the last pass: the same touching points, in the same places.
+            memo.pass = pass;
+            if (memo.count == 0) continue;
+            if (!m_runs.empty() && m_runs.back().key == memo.key) join = true;
+            m_runs.push_back({memo.key, memo.swap ? memo.c1 : memo.c0, memo.swap ? memo.c0 : memo.c1, slot,
+                              memo.count, i, memo.swap ? o1 : o0, memo.swap ? o0 : o1, memo.trigger});
+            continue;
+        }
+        if (!known) {
+            memo = ManifoldMemo{};
+            memo.manifold = m;
+            memo.epoch = m_structureEpoch;
+            memo.o0 = o0;
+            memo.o1 = o1;
+            memo.active0 = activeFlag(o0);
+            memo.active1 = activeFlag(o1);
+            bool perPoint = false;
+            memo.c0 = SideCollider(o0, perPoint);
+            memo.c1 = SideCollider(o1, perPoint);
+            // A side of several solids names a collider per point: nothing to remember.
+            memo.usable = !perPoint && memo.c0 && memo.c1 && memo.c0 != memo.c1;
+            if (perPoint) memo.epoch = ~0ull;
+            if (memo.usable) {
+                memo.trigger = memo.c0->isTrigger() || memo.c1->isTrigger();
+                const uint64_t k0 = InstanceKey(*memo.c0), k1 = InstanceKey(*memo.c1);
+                memo.swap = k1 < k0;
+                memo.key = {memo.swap ? k1 : k0, memo.swap ? k0 : k1};
+            }
+        }
+        memo.pass = pass;
+        memo.contacts = count;
+        memo.count = 0;
+        if (count == 0) continue;
+        uint32_t at = slot;
+        if (memo.epoch != ~0ull) {
+            // Every point of the manifold belongs to the same collider pair: resolved once.
+            if (!memo.usable) continue;
+            Collider* c0 = memo.c0;
+            Collider* c1 = memo.c1;
+            const float touch = memo.trigger ? kTriggerTouch : kSolidTouch;
+            for (int p = 0; p < count; ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                if (pt.getDistance() <= touch) add(pt, c0, c1, o0, o1, memo.trigger, i, at++);
+            }
+            memo.count = at - slot;
+            continue;
+        }
+        for (int p = 0; p < count; ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            Collider* c0 = ColliderOf(o0, pt.m_index0);
+            Collider* c1 = ColliderOf(o1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            const bool trigger = c0->isTrigger() || c1->isTrigger();
+            if (pt.getDistance() > (trigger ? kTriggerTouch : kSolidTouch)) continue;
+            add(pt, c0, c1, o0, o1, trigger, -1, at++);
+        }
+    }
+    if (join) CollectCompact();
     SortRuns();
+    for (size_t i = 0; i < m_runOrder.size(); ++i)
+        if (const int32_t k = m_runs[m_runOrder[i].index].manifold; k >= 0)
+            m_memos[static_cast<size_t>(k)].sorted = static_cast<uint32_t>(i);
 
     // Unique current pairs, each with its range of runs.
     m_currPairs.clear();
@@ -159,11 +296,12 @@ void PhysicsWorld::CollectPairs() {
 }
 
 // Puts the runs in pair key order: m_runOrder lists them sorted (Run(i) is the i-th). Without
-// two runs of one pair the sorted order is the only one, and it is found by sorting the small
-// (key, place) records instead of the runs. With runs of one pair, the runs themselves go
-// through std::sort as they always have, so that such runs keep the order they have always
-// come out in.
+// two runs of one pair the sorted order is the only one: it is taken from the last pass's
+// order where it can be (SortRunsByMemo), else found by sorting the small (key, place) records
+// instead of the runs. With runs of one pair, the runs themselves go through std::sort as they
+// always have, so that such runs keep the order they have always come out in.
 void PhysicsWorld::SortRuns() {
+    if (SortRunsByMemo()) return;
     m_runOrder.clear();
     for (uint32_t i = 0; i < m_runs.size(); ++i) m_runOrder.push_back({m_runs[i].key, i});
     std::sort(m_runOrder.begin(), m_runOrder.end(),
@@ -174,7 +312,39 @@ void PhysicsWorld::SortRuns() {
     if (distinct) return;
     std::sort(m_runs.begin(), m_runs.end(),
               [](const ContactRun& x, const ContactRun& y) { return x.key < y.key; });
-    for (uint32_t i = 0; i < m_runs.size(); ++i) m_runOrder[i] = {m_runs[i].key, i};
+    for (uint32_t i = 0; i < m_runOrder.size(); ++i) m_runOrder[i] = {m_runs[i].key, i};
+}
+
+// The runs of manifolds that had a run last pass, with the same pair (a manifold keeps its two
+// objects), are in the order of the places they had: that order is sorted. Only the other runs
+// are sorted, and the two lists merged. Returns false when the keys are not all distinct (the
+// order is then left to SortRuns).
+bool PhysicsWorld::SortRunsByMemo() {
+    const uint32_t lastCount = static_cast<uint32_t>(m_prevPairs.size());
+    m_slots.assign(lastCount, ~0u);
+    m_fresh.clear();
+    for (uint32_t i = 0; i < m_runs.size(); ++i) {
+        const ContactRun& r = m_runs[i];
+        const ManifoldMemo* memo = r.manifold >= 0 ? &m_memos[static_cast<size_t>(r.manifold)] : nullptr;
+        // `sorted` still holds the last pass's place: it is written after this sort.
+        if (memo && memo->sorted < lastCount && m_slots[memo->sorted] == ~0u && m_prevPairs[memo->sorted].key == r.key)
+            m_slots[memo->sorted] = i;
+        else
+            m_fresh.push_back({r.key, i});
+    }
+    std::sort(m_fresh.begin(), m_fresh.end(), [](const RunOrder& x, const RunOrder& y) { return x.key < y.key; });
+    m_runOrder.clear();
+    size_t f = 0;
+    for (const uint32_t i : m_slots) {
+        if (i == ~0u) continue;
+        const PairKey& key = m_runs[i].key;
+        while (f < m_fresh.size() && m_fresh[f].key < key) m_runOrder.push_back(m_fresh[f++]);
+        m_runOrder.push_back({key, i});
+    }
+    while (f < m_fresh.size()) m_runOrder.push_back(m_fresh[f++]);
+    for (size_t i = 1; i < m_runOrder.size(); ++i)
+        if (!(m_runOrder[i - 1].key < m_runOrder[i].key)) return false;
+    return true;
 }
 
 void PhysicsWorld::BuildCollision(Collision& out, Collider& self, Collider& other,
@@ -196,13 +366,13 @@ void PhysicsWorld::BuildCollision(Collision& out, Collider& self, Collider& othe
 std::span<const ContactPoint> PhysicsWorld::GatherContacts(const Collision& c) {
     if (!c.m_flip && c.m_runEnd - c.m_runBegin == 1) {
         const ContactRun& r = Run(c.m_runBegin);
-        return std::span<const ContactPoint>(m_points.data() + r.first, r.count);
+        return std::span<const ContactPoint>(m_pointBase + r.first, r.count);
     }
     m_scratch.clear();
     for (uint32_t i = c.m_runBegin; i < c.m_runEnd; ++i) {
         const ContactRun& r = Run(i);
         for (uint32_t k = 0; k < r.count; ++k) {
-            ContactPoint cp = m_points[r.first + k];
+            ContactPoint cp = m_pointBase[r.first + k];
             if (c.m_flip) {
                 cp.normal = -cp.normal;
                 std::swap(cp.thisCollider, cp.otherCollider);

@@ -112,8 +112,14 @@ PhysicsWorld::PhysicsWorld() {
     constexpr size_t kContactsReserve = 1024;
     constexpr size_t kObjectsReserve = 2048; // bodies and colliders the world holds, room kept
     m_bodies.reserve(kObjectsReserve);
+    m_bodyStates.reserve(kObjectsReserve);
     m_colliders.reserve(kObjectsReserve);
-    m_points.reserve(kContactsReserve);
+    constexpr size_t kManifoldPoints = 4; // the places CollectPairs keeps for each manifold
+    m_points.reserve(kManifoldPoints * kObjectsReserve);
+    m_compact.reserve(kContactsReserve);
+    m_memos.reserve(kObjectsReserve);
+    m_slots.reserve(kContactsReserve);
+    m_fresh.reserve(kContactsReserve);
     m_runs.reserve(kContactsReserve);
     m_runOrder.reserve(kContactsReserve);
     m_prevPairs.reserve(kContactsReserve);
@@ -146,6 +152,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
     if (st.world) return;
     st.world = this;
     st.listIndex = static_cast<int>(m_colliders.size());
+    st.component = &c;
+    st.transform = c.transform();
     m_colliders.push_back(&c);
     m_standaloneStale = true;
     MarkPending(c);
@@ -167,6 +175,8 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     m_standaloneStale = true;
     st.listIndex = -1;
     st.world = nullptr;
+    st.component = nullptr;
+    st.transform = nullptr;
     st.object.reset();
 }
 
@@ -182,7 +192,10 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (st.world) return;
     st.world = this;
     st.listIndex = static_cast<int>(m_bodies.size());
+    st.component = &rb;
+    st.transform = rb.transform();
     m_bodies.push_back(&rb);
+    m_bodyStates.push_back(&st);
     MarkDirty(rb);
     // Colliders below this body that were static (or rode on a body further up) now ride on it.
     rb.gameObject()->GetComponentsInChildren<Collider>(m_childColliders);
@@ -207,8 +220,12 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     }
     Rigidbody* last = m_bodies.back();
     m_bodies[st.listIndex] = last;
+    m_bodyStates[st.listIndex] = last->m_state.get();
     last->m_state->listIndex = st.listIndex;
     m_bodies.pop_back();
+    m_bodyStates.pop_back();
+    st.component = nullptr;
+    st.transform = nullptr;
     st.listIndex = -1;
     st.world = nullptr;
     st.body->setCollisionShape(st.emptyShape.get());
@@ -268,6 +285,7 @@ void PhysicsWorld::Detach(Collider& c) {
     }
     if (st.object && st.objectInWorld) {
         m_world->removeCollisionObject(st.object.get());
+        ++m_structureEpoch;
         st.objectInWorld = false;
         m_standaloneStale = true;
     }
@@ -318,7 +336,7 @@ void PhysicsWorld::PlaceStandalone(Collider& c) {
     const Transform& t = *c.transform();
     o.setWorldTransform(PoseOf(t.TransformPoint(c.center()), t.rotation()));
     o.setInterpolationWorldTransform(o.getWorldTransform());
-    st.chainVersion = detail::ChainVersion(&t);
+    st.chainVersion = st.chain.Version(&t);
     AddObject(o, false);
     st.objectInWorld = true;
     m_standaloneStale = true;
@@ -327,6 +345,7 @@ void PhysicsWorld::PlaceStandalone(Collider& c) {
 void PhysicsWorld::AddObject(btCollisionObject& o, bool body) {
     // Groups and masks let everything through; PairFilter decides.
     const int all = btBroadphaseProxy::AllFilter;
+    ++m_structureEpoch;
     if (body) m_world->addRigidBody(static_cast<btRigidBody*>(&o), btBroadphaseProxy::DefaultFilter, all);
     else m_world->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, all);
 }
@@ -335,12 +354,14 @@ void PhysicsWorld::RemoveBodyFromBullet(Rigidbody& rb) {
     BodyState& st = *rb.m_state;
     if (!st.inWorld) return;
     m_world->removeRigidBody(st.body.get());
+    ++m_structureEpoch;
     st.inWorld = false;
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& rb) {
     BodyState& st = *rb.m_state;
     RemoveBodyFromBullet(rb);
+    ++m_structureEpoch; // the solids (the colliders its points name) are taken again
     const Transform& t = *rb.transform();
     const Vector3 bpos = t.position();
     const Quaternion brot = t.rotation();
@@ -386,7 +407,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
     const btTransform pose = PoseOf(bpos + brot * st.com, brot);
     b.setWorldTransform(pose);
     b.setInterpolationWorldTransform(pose);
-    st.chainVersion = detail::ChainVersion(&t);
+    st.chainVersion = st.chain.Version(&t);
     AddObject(b, true);
     st.inWorld = true;
     if (!rb.m_useGravity) b.setGravity(btVector3(0, 0, 0)); // addRigidBody sets world gravity
@@ -410,63 +431,72 @@ void PhysicsWorld::RefilterAll() {
 
 // ---- poses ----
 
+// With no layer edited since the last pass, every object's layer is the one it was filed
+// under (filing and rebuilding take the current layer), so the layer checks are left out.
 void PhysicsWorld::PushPoses() {
     const uint64_t edits = Transform::editCount(), layerEdits = GameObject::layerEditCount();
     if (edits == m_pushedEdits && layerEdits == m_pushedLayerEdits && !m_movesPending) return;
+    const bool checkLayers = layerEdits != m_pushedLayerEdits;
     m_pushedEdits = edits;
     m_pushedLayerEdits = layerEdits;
     m_movesPending = false;
-    for (Rigidbody* rb : m_bodies) {
-        BodyState& st = *rb->m_state;
-        if (!st.inWorld) continue;
-        btRigidBody& b = *st.body;
-        const Transform& t = *rb->transform();
-        const bool move = st.moveHasPosition || st.moveHasRotation;
-        const uint64_t v = detail::ChainVersion(&t);
-        if (v != st.chainVersion || move) {
-            const Quaternion rot = st.moveHasRotation ? st.moveRotation : t.rotation();
-            const Vector3 pos = st.moveHasPosition ? st.movePosition : t.position();
-            const btTransform pose = PoseOf(pos + rot * st.com, rot);
-            b.setWorldTransform(pose);
-            // A kinematic body keeps its previous pose as the start of the sweep, so that
-            // the step derives its velocity and pushes what is in the way.
-            if (!rb->m_isKinematic) b.setInterpolationWorldTransform(pose);
-            b.activate(true);
-            m_world->updateSingleAabb(&b);
-            st.chainVersion = v;
-            if (!move)
-                for (Collider* c : st.solids)
-                    if (!SameScale(AbsScale(*c->transform()), c->m_state->scale)) MarkPending(*c);
-        }
-        if (const int layer = rb->gameObject()->layer(); layer != st.layer) {
-            st.layer = layer;
-            m_world->removeRigidBody(&b);
-            AddObject(b, true);
-            if (!rb->m_useGravity) b.setGravity(btVector3(0, 0, 0));
-        }
-    }
+    for (BodyState* st : m_bodyStates)
+        if (st->inWorld) PushBody(*st, checkLayers);
     if (m_standaloneStale) {
         m_standalone.clear();
         for (Collider* c : m_colliders)
-            if (c->m_state->objectInWorld) m_standalone.push_back(c);
+            if (c->m_state->objectInWorld) m_standalone.push_back(c->m_state.get());
         m_standaloneStale = false;
     }
-    for (Collider* c : m_standalone) {
-        ColliderState& st = *c->m_state;
-        if (!st.objectInWorld) continue;
-        const Transform& t = *c->transform();
-        const uint64_t v = detail::ChainVersion(&t);
-        if (v != st.chainVersion) {
-            st.chainVersion = v;
-            st.object->setWorldTransform(PoseOf(t.TransformPoint(c->center()), t.rotation()));
-            m_world->updateSingleAabb(st.object.get());
-            if (!SameScale(AbsScale(t), st.scale)) MarkPending(*c);
-        }
-        if (const int layer = c->gameObject()->layer(); layer != st.layer) {
-            st.layer = layer;
-            m_world->removeCollisionObject(st.object.get());
-            AddObject(*st.object, false);
-        }
+    for (ColliderState* st : m_standalone)
+        if (st->objectInWorld) PushStandalone(*st, checkLayers);
+}
+
+void PhysicsWorld::PushBody(BodyState& st, bool checkLayer) {
+    Rigidbody& rb = *st.component;
+    btRigidBody& b = *st.body;
+    const Transform& t = *st.transform;
+    const bool move = st.moveHasPosition || st.moveHasRotation;
+    const uint64_t v = st.chain.Version(&t);
+    if (v != st.chainVersion || move) {
+        const Quaternion rot = st.moveHasRotation ? st.moveRotation : t.rotation();
+        const Vector3 pos = st.moveHasPosition ? st.movePosition : t.position();
+        const btTransform pose = PoseOf(pos + rot * st.com, rot);
+        b.setWorldTransform(pose);
+        // A kinematic body keeps its previous pose as the start of the sweep, so that
+        // the step derives its velocity and pushes what is in the way.
+        if (!rb.m_isKinematic) b.setInterpolationWorldTransform(pose);
+        b.activate(true);
+        m_world->updateSingleAabb(&b);
+        st.chainVersion = v;
+        if (!move)
+            for (Collider* c : st.solids)
+                if (!SameScale(AbsScale(*c->transform()), c->m_state->scale)) MarkPending(*c);
+    }
+    if (!checkLayer) return;
+    if (const int layer = rb.gameObject()->layer(); layer != st.layer) {
+        st.layer = layer;
+        m_world->removeRigidBody(&b);
+        AddObject(b, true);
+        if (!rb.m_useGravity) b.setGravity(btVector3(0, 0, 0));
+    }
+}
+
+void PhysicsWorld::PushStandalone(ColliderState& st, bool checkLayer) {
+    Collider& c = *st.component;
+    const Transform& t = *st.transform;
+    const uint64_t v = st.chain.Version(&t);
+    if (v != st.chainVersion) {
+        st.chainVersion = v;
+        st.object->setWorldTransform(PoseOf(t.TransformPoint(c.center()), t.rotation()));
+        m_world->updateSingleAabb(st.object.get());
+        if (!SameScale(AbsScale(t), st.scale)) MarkPending(c);
+    }
+    if (!checkLayer) return;
+    if (const int layer = c.gameObject()->layer(); layer != st.layer) {
+        st.layer = layer;
+        m_world->removeCollisionObject(st.object.get());
+        AddObject(*st.object, false);
     }
 }
 
@@ -486,24 +516,28 @@ void PhysicsWorld::ApplyDrag(float dt) {
 }
 
 void PhysicsWorld::PullPoses() {
-    for (Rigidbody* rb : m_bodies) {
-        BodyState& st = *rb->m_state;
+    for (BodyState* sp : m_bodyStates) {
+        BodyState& st = *sp;
         const bool moved = st.moveHasPosition || st.moveHasRotation;
         if (!st.inWorld) continue;
-        Transform& t = *rb->transform();
-        if (rb->m_isKinematic) {
+        Rigidbody& rb = *st.component;
+        if (rb.m_isKinematic) {
             if (!moved) continue;
+            Transform& t = *st.transform;
             if (st.moveHasPosition && st.moveHasRotation) t.SetPositionAndRotation(st.movePosition, st.moveRotation);
             else if (st.moveHasPosition) t.SetPosition(st.movePosition);
             else t.SetRotation(st.moveRotation);
+            st.moveHasPosition = st.moveHasRotation = false;
+            st.chainVersion = st.chain.Version(&t);
         } else {
-            if (!st.wasActive && !st.body->isActive() && !moved) continue;
+            if (!st.wasActive && !moved && !st.body->isActive()) continue;
+            Transform& t = *st.transform;
             const btTransform& pose = st.body->getWorldTransform();
             const Quaternion rot = FromBt(pose.getRotation());
             t.SetPositionAndRotation(FromBt(pose.getOrigin()) - rot * st.com, rot);
+            st.moveHasPosition = st.moveHasRotation = false;
+            st.chainVersion = st.chain.Version(&t);
         }
-        st.moveHasPosition = st.moveHasRotation = false;
-        st.chainVersion = detail::ChainVersion(&t);
     }
 }
 

@@ -52,6 +52,40 @@ inline uint64_t ChainVersion(const Transform* t) {
     return v;
 }
 
+// ChainVersion of one transform, remembering the chain it walked. A link whose version is
+// unchanged still has the same parent (re-parenting edits the moved transform), so the links
+// are checked from the transform up, each only after the one below it held: the remembered
+// parent is then the live parent, and the sum is read off the links without the object hops.
+// The pose passes ask it of every body and standalone collider many times a frame.
+struct ChainCache {
+    static constexpr int kLinks = 6; // deeper chains are walked every time
+    const Transform* links[kLinks] = {};
+    uint64_t versions[kLinks] = {};
+    int count = 0;                   // 0: nothing remembered
+    uint64_t sum = 0;
+
+    uint64_t Version(const Transform* t) {
+        if (count > 0 && links[0] == t) {
+            int i = 0;
+            while (i < count && links[i]->version() == versions[i]) ++i;
+            if (i == count) return sum;
+        }
+        count = 0;
+        uint64_t v = 0;
+        int n = 0;
+        for (const Transform* p = t; p; p = p->parent(), ++n) {
+            if (n < kLinks) {
+                links[n] = p;
+                versions[n] = p->version();
+            }
+            v += p->version() + 1;
+        }
+        if (n <= kLinks) count = n;
+        sum = v;
+        return v;
+    }
+};
+
 // An object's identity as one sortable number (slot index, then generation).
 inline uint64_t InstanceKey(const Object& o) {
     const ObjectId id = o.GetInstanceID();
@@ -70,6 +104,10 @@ struct ColliderState {
     std::unique_ptr<btCollisionObject> object; // own object: static colliders and triggers
     bool objectInWorld = false;
     uint64_t chainVersion = ~0ull; // of the pose last pushed into `object`
+    ChainCache chain;
+    // Set while the collider is live: the pose pass walks the states, not the components.
+    Collider* component = nullptr;
+    Transform* transform = nullptr;
     int layer = 0;
     Vector3 scale{1};              // the absolute world scale the shape was built with
 };
@@ -90,6 +128,10 @@ struct BodyState {
     std::vector<Collider*> solids;     // the non-trigger ones, in child-shape order
     Vector3 com{0};                    // centre of mass in use, object-local frame
     uint64_t chainVersion = ~0ull;     // of the pose last pushed or pulled
+    ChainCache chain;
+    // Set while the body is live: the pose passes walk the states, not the components.
+    Rigidbody* component = nullptr;
+    Transform* transform = nullptr;
     int layer = 0;
     bool moveHasPosition = false, moveHasRotation = false;
     Vector3 movePosition{0};
@@ -177,6 +219,7 @@ private:
         Collider* a;
         Collider* b;
         uint32_t first, count; // into m_points
+        int32_t manifold;      // the dispatcher's index of the manifold it came from; -1: mixed
         // The Bullet objects of a and b (read while hot, so that the diff need not chase the
         // colliders again), and whether the pair involves a trigger.
         const btCollisionObject* objectA;
@@ -198,6 +241,28 @@ private:
         Vector3 pos;
         Quaternion rot;
     };
+    // What the contact pass learnt of the manifold at one index of the dispatcher's list (see
+    // CollectPairs): its two sides, resolved once, and its touching points of the last pass.
+    struct ManifoldMemo {
+        const btPersistentManifold* manifold = nullptr;
+        uint64_t pass = ~0ull;  // the contact pass that wrote it
+        uint64_t epoch = ~0ull; // m_structureEpoch then
+        const btCollisionObject* o0 = nullptr;
+        const btCollisionObject* o1 = nullptr;
+        // Whether each side took part in the current step (the body's state, or a constant for
+        // a standalone object): a manifold of two idle sides is not touched by the step.
+        const bool* active0 = nullptr;
+        const bool* active1 = nullptr;
+        Collider* c0 = nullptr;
+        Collider* c1 = nullptr;
+        PairKey key;
+        bool usable = false;    // both sides resolved to two different colliders
+        bool swap = false;      // c1 has the lower key (it is the pair's first collider)
+        bool trigger = false;
+        int contacts = 0;       // the manifold's point count then
+        uint32_t count = 0;     // its touching points (in its places of m_points)
+        uint32_t sorted = ~0u;  // its run's place in that pass's sorted order; ~0u: no run
+    };
     struct PairEvent {
         Phase phase;
         bool trigger;
@@ -213,11 +278,15 @@ private:
     void AddObject(btCollisionObject& o, bool body);
     void RemoveBodyFromBullet(Rigidbody& rb);
     void PushPoses();
+    void PushBody(detail::BodyState& st, bool checkLayer);
+    void PushStandalone(detail::ColliderState& st, bool checkLayer);
     void ApplyDrag(float dt);
     void PullPoses();
     void CollectPairs();
+    void CollectCompact();
     static Collider* SideCollider(const btCollisionObject* o, bool& perPoint);
     void SortRuns();
+    bool SortRunsByMemo();
     void DispatchEvents();
     static bool Listens(Collider& self);
     void Send(Collider& self, Collider& other, const Ref<Collider>& otherRef, Phase phase,
@@ -241,13 +310,18 @@ private:
     Vector3 m_gravity{0, -9.81f, 0};
     uint64_t m_stepCount = 0;
     double m_bulletSeconds = 0;
+    // Bumped whenever an object enters or leaves Bullet's world or a body's shape is rebuilt:
+    // what the contact pass remembered of a manifold holds only while it is unchanged.
+    uint64_t m_structureEpoch = 0;
+    uint64_t m_contactPass = 0;
 
     std::vector<Rigidbody*> m_bodies;
+    std::vector<detail::BodyState*> m_bodyStates; // m_bodies' states, in the same order
     std::vector<Collider*> m_colliders;
     // The colliders with their own object in Bullet (static ones, triggers), in m_colliders'
     // order: the pose pass walks only these. Taken again after any collider came, went or
     // gained or lost its object.
-    std::vector<Collider*> m_standalone;
+    std::vector<detail::ColliderState*> m_standalone;
     bool m_standaloneStale = true;
     std::vector<Collider*> m_pending;
     std::vector<Rigidbody*> m_dirty;
@@ -259,7 +333,14 @@ private:
     std::vector<ChildPose> m_childPoses; // RebuildBody's scratch, kept so a rebuild allocates less
 
     // Contact bookkeeping, reused from step to step so that a steady state allocates nothing.
+    // Touching points: kSlotPoints places per manifold, by the dispatcher's manifold index, so
+    // that an idle manifold's points stay where the last pass put them (see CollectPairs).
     std::vector<ContactPoint> m_points;
+    std::vector<ContactPoint> m_compact; // the points one after another, when runs must join
+    const ContactPoint* m_pointBase = nullptr; // the one of the two that the runs index
+    std::vector<ManifoldMemo> m_memos;      // by the dispatcher's manifold index
+    std::vector<uint32_t> m_slots;          // SortRunsByMemo's scratch
+    std::vector<RunOrder> m_fresh;          // SortRunsByMemo's scratch
     std::vector<ContactRun> m_runs;     // as the manifolds gave them (see SortRuns)
     std::vector<RunOrder> m_runOrder;   // m_runs in pair key order (see SortRuns)
     const ContactRun& Run(size_t sorted) const { return m_runs[m_runOrder[sorted].index]; }
