@@ -173,6 +173,51 @@ TEST_F(PhysicsTest, ChildColliderEventsReachTheBodysObject) {
     EXPECT_EQ(sensorCol->attachedRigidbody(), root->GetComponent<Rigidbody>());
 }
 
+// A stack that fell asleep: its pairs are kept without stays, and a pair that a woken body
+// wakes with it reports the contacts it had when it went to sleep (Bullet did not revisit them).
+TEST_F(PhysicsTest, ASleepingStackKeepsItsPairsAndItsContacts) {
+    Floor();
+    Rigidbody* low = Crate("Low", {0, 0.5f, 0});
+    Rigidbody* high = Crate("High", {0, 1.5f, 0});
+    auto* lowRec = low->gameObject()->AddComponent<Recorder>();
+    auto* highRec = high->gameObject()->AddComponent<Recorder>();
+    Step(4);
+    ASSERT_TRUE(low->IsSleeping());
+    ASSERT_TRUE(high->IsSleeping());
+    const size_t pairs = PhysicsWorld::Get().pairCount();
+    const std::vector<ContactPoint> onFloor = lowRec->lastContacts["Floor"];
+    ASSERT_EQ(onFloor.size(), 4u) << "a box resting on a box touches at its four corners";
+    const size_t lowEvents = lowRec->events.size(), highEvents = highRec->events.size();
+    Step(1);
+    EXPECT_EQ(lowRec->events.size(), lowEvents) << "asleep: no stays, no exits";
+    EXPECT_EQ(highRec->events.size(), highEvents);
+    EXPECT_EQ(PhysicsWorld::Get().pairCount(), pairs);
+
+    high->WakeUp();
+    Steps(1);
+    const std::string step = "@" + std::to_string(PhysicsWorld::Get().stepCount());
+    EXPECT_EQ(highRec->events.back(), "CollisionStay:Low" + step);
+    EXPECT_EQ(std::count(lowRec->events.begin(), lowRec->events.end(), "CollisionStay:Floor" + step), 1)
+        << "the body below, woken with it, reports its floor pair again";
+    const std::vector<ContactPoint>& again = lowRec->lastContacts["Floor"];
+    ASSERT_EQ(again.size(), onFloor.size());
+    for (size_t i = 0; i < again.size(); ++i) {
+        EXPECT_LT(glm::length(again[i].point - onFloor[i].point), 1e-3f);
+        EXPECT_LT(glm::length(again[i].normal - onFloor[i].normal), 1e-3f);
+        EXPECT_NEAR(again[i].separation, onFloor[i].separation, 1e-3f);
+        EXPECT_NEAR(again[i].point.y, 0.f, 0.05f);
+        EXPECT_NEAR(again[i].normal.y, 1.f, 1e-3f) << "from the floor towards the crate";
+        EXPECT_EQ(again[i].thisCollider, low->GetComponent<Collider>());
+    }
+
+    // Moved away while its partner sleeps on: the pairs end.
+    low->transform()->SetPosition({10, 0.5f, 0});
+    Steps(2);
+    EXPECT_EQ(lowRec->Count("CollisionExit", "Floor"), 0) << "it still stands on the floor";
+    EXPECT_EQ(lowRec->Count("CollisionExit", "High"), 1);
+    EXPECT_EQ(highRec->Count("CollisionExit", "Low"), 1);
+}
+
 TEST_F(PhysicsTest, LayerMatrixFiltersPairs) {
     Project& project = engine->project();
     const int ground = project.NameToLayer("Ground"), blocks = project.NameToLayer("Blocks");

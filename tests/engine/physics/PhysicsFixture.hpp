@@ -17,6 +17,7 @@
 #include "engine/physics/detail/PhysicsWorld.hpp"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     std::vector<std::string> events;
     std::vector<Collision> collisions; // copies of what OnCollisionEnter saw
     std::vector<ContactPoint> firstContacts;
+    // The contacts of the latest enter or stay, by the other object's name.
+    std::map<std::string, std::vector<ContactPoint>> lastContacts;
     std::function<void(Collider&)> onTriggerEnter;
 
     int Count(const std::string& kind) const {
@@ -53,8 +56,12 @@ public:
         Add("CollisionEnter", c.gameObject()->name());
         collisions.push_back(c);
         if (firstContacts.empty()) firstContacts.assign(c.contacts().begin(), c.contacts().end());
+        lastContacts[c.gameObject()->name()].assign(c.contacts().begin(), c.contacts().end());
     }
-    void OnCollisionStay(Collision& c) override { Add("CollisionStay", c.gameObject()->name()); }
+    void OnCollisionStay(Collision& c) override {
+        Add("CollisionStay", c.gameObject()->name());
+        lastContacts[c.gameObject()->name()].assign(c.contacts().begin(), c.contacts().end());
+    }
     void OnCollisionExit(Collision& c) override { Add("CollisionExit", c.gameObject()->name()); }
 
 private:
