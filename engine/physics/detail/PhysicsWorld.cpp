@@ -39,14 +39,14 @@ using detail::ToBt;
 
 
 
-// Bullet's growing arrays sized up front for a busy level, so that a step reaching a new peak of
-// bodies or contacts in play does not grow them (Bullet keeps what an array has grown to; sizes
-// only, no behaviour). The solver's and dispatcher's arrays are protected members, hence these
-// subclasses.
-constexpr int kBulletBodiesReserve = 512;   // bodies one step's islands solve
-constexpr int kBulletContactsReserve = 1024; // contact rows (and as many friction rows) of a step
-constexpr int kBulletObjectsReserve = 512;  // broadphase proxies: bodies, static colliders, triggers
-constexpr int kBulletPairsReserve = 1024;   // overlapping broadphase pairs
+// Bullet's growing arrays sized up front for the busiest arena (500 blocks), so that a step
+// reaching a new peak of bodies or contacts in play does not grow them (Bullet keeps what an
+// array has grown to; sizes only, no behaviour). About 1.3 MB in all. The world's, solver's and
+// dispatcher's arrays are protected members, hence these subclasses.
+constexpr int kBulletBodiesReserve = 1024;   // bodies one island solves
+constexpr int kBulletContactsReserve = 2048; // contact rows (and as many friction rows) of a step
+constexpr int kBulletObjectsReserve = 1024;  // objects in the world: bodies, static colliders, triggers
+constexpr int kBulletPairsReserve = 2048;    // overlapping broadphase pairs
 
 class Solver final : public btSequentialImpulseConstraintSolver {
 public:
@@ -56,6 +56,16 @@ public:
         m_tmpSolverContactFrictionConstraintPool.reserve(kBulletContactsReserve);
         m_orderTmpConstraintPool.reserve(kBulletContactsReserve);
         m_orderFrictionConstraintPool.reserve(kBulletContactsReserve);
+    }
+};
+
+class World final : public btDiscreteDynamicsWorld {
+public:
+    World(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+          btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+        m_collisionObjects.reserve(kBulletObjectsReserve);
+        m_nonStaticRigidBodies.reserve(kBulletObjectsReserve);
     }
 };
 
@@ -166,8 +176,7 @@ PhysicsWorld::PhysicsWorld() {
     // above each leaf: their memory is in Bullet's free lists before play needs it.
     detail::ReserveBulletMemory(sizeof(btDbvtProxy), kBulletObjectsReserve);
     detail::ReserveBulletMemory(sizeof(btDbvtNode), 2 * kBulletObjectsReserve);
-    m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
-                                                        m_solver.get(), m_config.get());
+    m_world = std::make_unique<World>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(), m_config.get());
     GrowUnreservableArrays(*m_world);
     // Each island goes to the solver on its own instead of in batches of small islands. Islands
     // share no body, so the results are the same; the batch arrays, which Bullet gives no way to
