@@ -208,6 +208,7 @@ void Engine::DestroyComponent(Component* c) {
         if (it->get() == c) {
             auto owned = std::move(*it);
             v.erase(it);
+            ++GameObject::s_componentEditCount;
             break;
         }
 }

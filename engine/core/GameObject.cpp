@@ -85,6 +85,7 @@ void GameObject::SetLayer(int layer) {
 }
 
 uint64_t GameObject::s_layerEditCount = 0;
+uint64_t GameObject::s_componentEditCount = 0;
 
 void GameObject::SetActive(bool value) {
     if (m_activeSelf == value) return;
@@ -165,6 +166,7 @@ Component* GameObject::AddComponentRaw(std::unique_ptr<Component> c, uint32_t ca
                         : -1;
     if (!m_transform) m_transform = dynamic_cast<Transform*>(raw);
     m_components.push_back(std::move(c));
+    ++s_componentEditCount;
     if (m_activeInHierarchy) {
         Ref<Component> r(raw);
         raw->m_awoken = true;

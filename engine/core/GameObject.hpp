@@ -37,6 +37,9 @@ public:
     void SetLayer(int layer);
     // Bumped by every layer change of any object (physics re-files an object by its layer).
     static uint64_t layerEditCount() { return s_layerEditCount; }
+    // Bumped whenever any object gains or loses a component (physics remembers which objects
+    // have components that handle contacts).
+    static uint64_t componentEditCount() { return s_componentEditCount; }
 
     bool activeSelf() const { return m_activeSelf; }
     bool activeInHierarchy() const { return m_activeInHierarchy; }
@@ -97,6 +100,7 @@ private:
     std::string m_tag = "Untagged";
     int m_layer = 0;
     static uint64_t s_layerEditCount;
+    static uint64_t s_componentEditCount;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
     // Objects built by the loader stay dormant (no Awake) until their whole file is read.

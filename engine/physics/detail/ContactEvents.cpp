@@ -423,8 +423,28 @@ void PhysicsWorld::Send(Collider& self, Collider& other, const Ref<Collider>& ot
 
 // Whether Send(self, ...) would call anything: some component of the receivers handles contacts.
 // Most events are between blocks, which have no such component; they need no Collision built.
+// For a collider in the world the receivers and whether they have such a component are
+// remembered until a component comes or goes anywhere or the world's structure changes; only
+// their activity is read each time.
 bool PhysicsWorld::Listens(Collider& self) {
-    Rigidbody* body = self.m_state->world ? self.m_state->owner : self.attachedRigidbody();
+    detail::ColliderState& st = *self.m_state;
+    if (st.world == this) {
+        if (st.receiversComponentEdits != GameObject::componentEditCount() || st.receiversEpoch != m_structureEpoch) {
+            st.receiversComponentEdits = GameObject::componentEditCount();
+            st.receiversEpoch = m_structureEpoch;
+            st.receivers[0] = self.gameObject();
+            st.receivers[1] = st.owner && st.owner->gameObject() != self.gameObject() ? st.owner->gameObject() : nullptr;
+            for (int i = 0; i < 2; ++i) {
+                st.handles[i] = false;
+                if (GameObject* go = st.receivers[i])
+                    for (const auto& comp : go->components())
+                        if (comp->callbacks() & kCallsContacts) st.handles[i] = true;
+            }
+        }
+        return (st.handles[0] && st.receivers[0]->activeInHierarchy()) ||
+               (st.handles[1] && st.receivers[1]->activeInHierarchy());
+    }
+    Rigidbody* body = st.world ? st.owner : self.attachedRigidbody();
     GameObject* receivers[2] = {self.gameObject(), nullptr};
     if (body && body->gameObject() != self.gameObject()) receivers[1] = body->gameObject();
     for (GameObject* go : receivers) {

@@ -283,6 +283,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     BodyState& st = *rb.m_state;
     if (st.world != this) return;
+    ++m_structureEpoch; // its colliders ride on another body or on none
     RemoveBodyFromBullet(rb);
     // Its colliders fall back to the next body up, or become static.
     for (Collider* c : st.attached) {
@@ -371,6 +372,7 @@ void PhysicsWorld::Detach(Collider& c) {
 void PhysicsWorld::Assign(Collider& c) {
     ColliderState& st = *c.m_state;
     Detach(c);
+    ++m_structureEpoch; // it may ride on another body
     Rigidbody* owner = nullptr;
     for (GameObject* g = c.gameObject(); g && !owner; g = g->parent())
         if (auto* rb = g->GetComponent<Rigidbody>(); rb && rb->m_state->world == this) owner = rb;

@@ -150,6 +150,12 @@ struct ColliderState {
     ChainCache chain;
     // Set while the collider is live: the pose pass walks the states, not the components.
     Collider* component = nullptr;
+    // Who receives the collider's contact calls (its object, the object of the body it rides
+    // on) and whether each has a component that handles them, as of the component edit count
+    // and world structure epoch noted (see Listens).
+    GameObject* receivers[2] = {};
+    bool handles[2] = {};
+    uint64_t receiversComponentEdits = ~0ull, receiversEpoch = ~0ull;
     Transform* transform = nullptr;
     int layer = 0;
     Vector3 scale{1};              // the absolute world scale the shape was built with
@@ -331,7 +337,7 @@ private:
     void SortRuns();
     bool SortRunsByMemo();
     void DispatchEvents();
-    static bool Listens(Collider& self);
+    bool Listens(Collider& self);
     void Send(Collider& self, Collider& other, const Ref<Collider>& otherRef, Phase phase,
               Collision* collision);
     void BuildCollision(Collision& out, Collider& self, Collider& other, const PairEvent& ev,

@@ -218,6 +218,36 @@ TEST_F(PhysicsTest, ASleepingStackKeepsItsPairsAndItsContacts) {
     EXPECT_EQ(highRec->Count("CollisionExit", "Low"), 1);
 }
 
+// Which objects handle contacts is remembered between steps: a handler added, removed or
+// switched off in play is noticed on the next step, on the collider's object and on its body's.
+TEST_F(PhysicsTest, ContactHandlersAddedOrRemovedInPlayAreNoticed) {
+    StaticBox("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    GameObject* unit = Make("Unit", {0, 0, 0});
+    unit->AddComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject* sensor = GameObject::Create("Sensor", unit);
+    sensor->AddComponent<SphereCollider>()->SetIsTrigger(true);
+    Steps(3); // the pair is staying, with nobody listening
+    auto* onSensor = sensor->AddComponent<Recorder>();
+    Steps(2);
+    EXPECT_EQ(onSensor->Count("TriggerStay", "Zone"), 2);
+    auto* onUnit = unit->AddComponent<Recorder>();
+    Steps(2);
+    EXPECT_EQ(onUnit->Count("TriggerStay", "Zone"), 2) << "the body's object receives its child's contacts";
+    EXPECT_EQ(onSensor->Count("TriggerStay", "Zone"), 4);
+
+    Destroy(onSensor);
+    Steps(2);
+    EXPECT_EQ(onUnit->Count("TriggerStay", "Zone"), 4);
+    sensor->SetActive(false);
+    sensor->SetActive(true);
+    Steps(2);
+    EXPECT_EQ(onUnit->Count("TriggerEnter", "Zone"), 1) << "switched off and on: the pair starts again";
+    const size_t before = onUnit->events.size();
+    unit->GetComponent<Rigidbody>()->SetEnabled(false); // the sensor becomes a static trigger: no pair
+    Steps(2);
+    EXPECT_EQ(onUnit->events.size(), before) << "a static sensor's contacts are no longer the unit's";
+}
+
 TEST_F(PhysicsTest, LayerMatrixFiltersPairs) {
     Project& project = engine->project();
     const int ground = project.NameToLayer("Ground"), blocks = project.NameToLayer("Blocks");
