@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <initializer_list>
 #include <map>
 #include <string_view>
@@ -91,6 +92,28 @@ struct Texture {
 };
 
 Vector3 Linear(float r, float g, float b) { return {std::pow(r, 2.2f), std::pow(g, 2.2f), std::pow(b, 2.2f)}; }
+
+// The light, as GLSL constants ahead of kLightFace: one directional light (the direction it
+// travels) with a sky/ground ambient, in linear colour. Each float is written with 17 digits,
+// so the shader reads back exactly the value worked out here.
+std::string LightConstants() {
+    const Vector3 light = glm::normalize(Vector3(0.35f, -0.85f, 0.45f));
+    const Vector3 lightColor = Linear(1.f, 0.97f, 0.92f) * 0.78f;
+    const Vector3 sky = Linear(0.80f, 0.84f, 0.96f) * 0.62f;
+    const Vector3 ground = Linear(0.62f, 0.56f, 0.56f) * 0.42f;
+    std::string out;
+    auto add = [&out](const char* name, const Vector3& v) {
+        char line[160];
+        std::snprintf(line, sizeof line, "const vec3 %s = vec3(%.17g, %.17g, %.17g);\n", name,
+                      static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z));
+        out += line;
+    };
+    add("kLightDir", light);
+    add("kLightColor", lightColor);
+    add("kSkyColor", sky);
+    add("kGroundColor", ground);
+    return out;
+}
 
 } // namespace
 
@@ -355,9 +378,11 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, const GlRendererO
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     g.samples = std::clamp(options.msaa, 0, static_cast<int>(maxSamples));
     using namespace detail;
-    if (!(g.meshProgram = Link({kLightFace, kMeshVertex}, {kLightFace, kLightView, kMeshLighting, kMeshFragment}, error)) ||
-        !(g.dissolveProgram = Link({kLightFace, kMeshVertex}, {kLightFace, kLightView, kMeshLighting, kDissolveFragment}, error)) ||
-        !(g.facetedProgram = Link({kFaceted, kLightFace, kMeshVertex}, {kLightFace, kLightView, kFacetedFragment}, error)) ||
+    const std::string lightSource = LightConstants();
+    const char* light = lightSource.c_str();
+    if (!(g.meshProgram = Link({light, kLightFace, kMeshVertex}, {light, kLightFace, kLightView, kMeshLighting, kMeshFragment}, error)) ||
+        !(g.dissolveProgram = Link({light, kLightFace, kMeshVertex}, {light, kLightFace, kLightView, kMeshLighting, kDissolveFragment}, error)) ||
+        !(g.facetedProgram = Link({kFaceted, light, kLightFace, kMeshVertex}, {light, kLightFace, kLightView, kFacetedFragment}, error)) ||
         !(g.spriteProgram = Link({kSpriteVertex}, {kSpriteFragment}, error)) ||
         !(g.backgroundProgram = Link({kBackgroundVertex}, {kBackgroundFragment}, error)) ||
         !(g.overlayProgram = Link({kOverlayVertex}, {kOverlayFragment}, error)) ||
@@ -421,17 +446,9 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW); // our meshes wind clockwise seen from the front
-        const Vector3 light = glm::normalize(Vector3(0.35f, -0.85f, 0.45f));
-        const Vector3 lightColor = Linear(1.f, 0.97f, 0.92f) * 0.78f;
-        const Vector3 sky = Linear(0.80f, 0.84f, 0.96f) * 0.62f;
-        const Vector3 ground = Linear(0.62f, 0.56f, 0.56f) * 0.42f;
         for (GLuint p : {g.dissolveProgram, g.facetedProgram, g.meshProgram}) {
             glUseProgram(p);
             glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-            glUniform3fv(glGetUniformLocation(p, "uLightDir"), 1, &light[0]);
-            glUniform3fv(glGetUniformLocation(p, "uLightColor"), 1, &lightColor[0]);
-            glUniform3fv(glGetUniformLocation(p, "uSkyColor"), 1, &sky[0]);
-            glUniform3fv(glGetUniformLocation(p, "uGroundColor"), 1, &ground[0]);
             glUniform3fv(glGetUniformLocation(p, "uCameraPos"), 1, &list.cameraPosition[0]);
             glUniform1i(glGetUniformLocation(p, "uTwoSided"), 0);
         }

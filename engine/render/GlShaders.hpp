@@ -26,19 +26,19 @@ inline constexpr const char* kShaderHeader = "#version 330 core\n";
 // that the flat values skip).
 inline constexpr const char* kFaceted = "#define FACETED 1\n";
 
-// The light's uniforms and the terms that do not depend on the view, shared by the vertex
-// shader (faceted meshes) and the fragment programs.
+// The light is fixed: the renderer writes it as constants (kLightDir, the direction the light
+// travels, kLightColor, kSkyColor and kGroundColor, linear) ahead of kLightFace in every mesh
+// program. Constants rather than uniforms, because a CPU rasteriser may fetch a fragment
+// shader's uniforms lane by lane.
+//
+// The terms of the light that do not depend on the view, shared by the vertex shader (faceted
+// meshes) and the fragment programs.
 inline constexpr const char* kLightFace = R"(
-uniform vec3 uLightDir;   // the direction the light travels
-uniform vec3 uLightColor;
-uniform vec3 uSkyColor;
-uniform vec3 uGroundColor;
-
 // A sky/ground ambient and the diffuse light of the directional light on `base` (linear).
 vec3 ShadeFace(vec3 base, vec3 n) {
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-    return base * (ambient + uLightColor * diffuse);
+    float diffuse = max(dot(n, -kLightDir), 0.0);
+    vec3 ambient = mix(kGroundColor, kSkyColor, n.y * 0.5 + 0.5);
+    return base * (ambient + kLightColor * diffuse);
 }
 )";
 
@@ -80,7 +80,7 @@ void main() {
 #ifdef FACETED
     vFaceNormal = n;
     vFaceLit = vec4(mix(color.rgb, ShadeFace(color.rgb, n), iParams.z), color.a);
-    vFaceTerms = vec2(dot(n, -uLightDir), iParams.z);
+    vFaceTerms = vec2(dot(n, -kLightDir), iParams.z);
 #else
     vNormal = n;
     vLocal = aPos;
@@ -104,7 +104,7 @@ out vec4 oColor;
 vec3 ShadeView(vec3 n, float nl) {
     float len = sqrt(dot(vView, vView));
     float nView = dot(n, vView);
-    float t = max(2.0 * (len + dot(-uLightDir, vView)), 1e-4 * len); // L |l + v|^2
+    float t = max(2.0 * (len + dot(-kLightDir, vView)), 1e-4 * len); // L |l + v|^2
     float inv = 1.0 / (len * t);
     float nv = nView * t * inv;
     float h = max(nl * len + nView, 0.0); // L n.(l + v), so s^2 = h^2 / (L t)
@@ -113,7 +113,7 @@ vec3 ShadeView(vec3 n, float nl) {
     float specular = s16 * s16 * s8 * 0.12; // s^40
     float r = 1.0 - max(nv, 0.0);
     float rim = r * r * r * 0.18;
-    return uLightColor * specular + uSkyColor * rim;
+    return kLightColor * specular + kSkyColor * rim;
 }
 
 // Linear to display colour, c^(1/2.2) on 0..1 within 0.7/255, from two square roots.
@@ -137,7 +137,7 @@ vec3 Shade(vec3 base) {
     // The interpolated unit normals are a few degrees apart at most: one Newton step puts
     // them back on the unit sphere.
     vec3 n = vNormal * (1.5 - 0.5 * dot(vNormal, vNormal));
-    vec3 lit = ShadeFace(base, n) + ShadeView(n, dot(n, -uLightDir));
+    vec3 lit = ShadeFace(base, n) + ShadeView(n, dot(n, -kLightDir));
     return mix(base, lit, vParams.z);
 }
 )";
@@ -223,9 +223,17 @@ void main() {
 )";
 
 // The background: a full-screen triangle with a vertical gradient, dithered against banding.
+// The colours come flat from the vertex shader (not as the fragment shader's uniforms, which a
+// CPU rasteriser may fetch lane by lane).
 inline constexpr const char* kBackgroundVertex = R"(
+uniform vec4 uTop;
+uniform vec4 uBottom;
 out vec2 vUv;
+flat out vec3 vTop;
+flat out vec3 vBottom;
 void main() {
+    vTop = uTop.rgb;
+    vBottom = uBottom.rgb;
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUv = p;
     // On the far plane: drawn after the opaque pass, it only shades the pixels nothing covers.
@@ -235,12 +243,12 @@ void main() {
 
 inline constexpr const char* kBackgroundFragment = R"(
 in vec2 vUv;
-uniform vec4 uTop;
-uniform vec4 uBottom;
+flat in vec3 vTop;
+flat in vec3 vBottom;
 out vec4 oColor;
 void main() {
     float t = clamp(vUv.y, 0.0, 1.0);
-    vec3 c = mix(uBottom.rgb, uTop.rgb, t);
+    vec3 c = mix(vBottom, vTop, t);
     // Interleaved gradient noise: a per-pixel threshold in 0..1 from two fract(), no sin().
     float dither = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
     oColor = vec4(c + (dither - 0.5) * (1.0 / 255.0), 1.0);
