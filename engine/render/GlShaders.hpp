@@ -6,10 +6,16 @@
 
 namespace engine::detail {
 
+//
+// SCREEN_LINEAR marks values that are linear on the screen (full-screen and overlay passes,
+// drawn with w = 1): the desktop interpolates them without the perspective divide, which gives
+// the same values there and spares a CPU rasteriser a division per pixel; GLSL ES 3.00 has no
+// such qualifier and interpolates them as usual.
 #ifdef __EMSCRIPTEN__
-inline constexpr const char* kShaderHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+inline constexpr const char* kShaderHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n#define SCREEN_LINEAR\n";
 #else
-inline constexpr const char* kShaderHeader = "#version 330 core\n";
+inline constexpr const char* kShaderHeader = "#version 330 core\n#define SCREEN_LINEAR noperspective\n";
 #endif
 
 // Meshes: Standard, Block, Rock and Unlit share one vertex shader; per-instance attributes
@@ -228,7 +234,7 @@ void main() {
 inline constexpr const char* kBackgroundVertex = R"(
 uniform vec4 uTop;
 uniform vec4 uBottom;
-out vec2 vUv;
+SCREEN_LINEAR out vec2 vUv;
 flat out vec3 vTop;
 flat out vec3 vBottom;
 void main() {
@@ -242,7 +248,7 @@ void main() {
 )";
 
 inline constexpr const char* kBackgroundFragment = R"(
-in vec2 vUv;
+SCREEN_LINEAR in vec2 vUv;
 flat in vec3 vTop;
 flat in vec3 vBottom;
 out vec4 oColor;
@@ -261,8 +267,8 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
+SCREEN_LINEAR out vec2 vUv;
+flat out vec4 vColor; // one colour a quad
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -271,8 +277,8 @@ void main() {
 )";
 
 inline constexpr const char* kOverlayFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
+SCREEN_LINEAR in vec2 vUv;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 oColor;
 void main() {
@@ -283,7 +289,7 @@ void main() {
 // Plain-colour overlay quads (panels, bars, backdrops): what kOverlayFragment draws with a white
 // texture, without the texture's fetch.
 inline constexpr const char* kOverlayPlainFragment = R"(
-in vec4 vColor;
+flat in vec4 vColor;
 out vec4 oColor;
 void main() {
     oColor = vColor;
