@@ -157,8 +157,8 @@ void GameObject::RecomputeActive(bool parentActive) {
 namespace {
 // What AddComponent needs to know of one concrete component class, found once per class: its
 // cast id (the lookups key their cast tables by the exact class only, since a base's entry
-// would give a derived object's offsets wrongly) and its registered type (or its nearest
-// registered base's, as the registry finds it), looked up again only when the registry grew.
+// would give a derived object's offsets wrongly) and its registered type (null for a class not
+// registered), looked up again only when the registry has grown.
 struct ClassSlot {
     const std::type_info* type = nullptr;
     int castId = -1;
