@@ -18,13 +18,13 @@ void BoxCollider::SetSize(const Vector3& s) {
     ShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const Vector3& absScale) const {
+btCollisionShape& BoxCollider::CreateShape(const Vector3& absScale, detail::ShapeSlot& slot) const {
     const Vector3 half = glm::max(glm::abs(m_size) * absScale * 0.5f, Vector3(1e-4f));
-    auto shape = std::make_unique<btBoxShape>(detail::ToBt(half));
+    auto& shape = slot.Make<btBoxShape>(detail::ToBt(half));
     // Bullet's box keeps its outer size and rounds the corners by the margin; thin boxes need a
     // smaller one.
     const float smallest = std::min({half.x, half.y, half.z});
-    shape->setMargin(std::min(0.04f, 0.25f * smallest));
+    shape.setMargin(std::min(0.04f, 0.25f * smallest));
     return shape;
 }
 

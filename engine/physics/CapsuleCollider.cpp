@@ -46,14 +46,14 @@ void CapsuleCollider::Scaled(const Vector3& absScale, float& radius, float& heig
     height = std::max(std::abs(m_height) * absScale[axis], 2.f * radius);
 }
 
-std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const Vector3& absScale) const {
+btCollisionShape& CapsuleCollider::CreateShape(const Vector3& absScale, detail::ShapeSlot& slot) const {
     float r = 0, h = 0;
     Scaled(absScale, r, h);
     const float cylinder = h - 2.f * r;
     switch (m_direction) {
-    case 0: return std::make_unique<btCapsuleShapeX>(r, cylinder);
-    case 2: return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-    default: return std::make_unique<btCapsuleShape>(r, cylinder);
+    case 0: return slot.Make<btCapsuleShapeX>(r, cylinder);
+    case 2: return slot.Make<btCapsuleShapeZ>(r, cylinder);
+    default: return slot.Make<btCapsuleShape>(r, cylinder);
     }
 }
 

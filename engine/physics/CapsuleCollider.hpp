@@ -20,7 +20,7 @@ public:
     static void Reflect(ClassBuilder<CapsuleCollider>& c);
 
 protected:
-    std::unique_ptr<btCollisionShape> CreateShape(const Vector3& absScale) const override;
+    btCollisionShape& CreateShape(const Vector3& absScale, detail::ShapeSlot& slot) const override;
     float Volume(const Vector3& absScale) const override;
 
 private:

@@ -43,12 +43,9 @@ Rigidbody* Collider::attachedRigidbody() const {
 Bounds Collider::bounds() const {
     const Transform& t = *transform();
     const Vector3 scale = glm::abs(t.lossyScale());
-    std::unique_ptr<btCollisionShape> temp;
+    detail::ShapeSlot temp;
     const btCollisionShape* shape = m_state->shape.get();
-    if (!shape || m_state->pending || m_state->shapeStale || !m_state->world) {
-        temp = CreateShape(scale);
-        shape = temp.get();
-    }
+    if (!shape || m_state->pending || m_state->shapeStale || !m_state->world) shape = &CreateShape(scale, temp);
     btVector3 lo, hi;
     shape->getAabb(btTransform(detail::ToBt(t.rotation()), detail::ToBt(t.TransformPoint(center()))),
                    lo, hi);

@@ -28,6 +28,7 @@ class PhysicsWorld;
 class Rigidbody;
 namespace detail {
 struct ColliderState;
+class ShapeSlot;
 }
 
 class Collider : public Behaviour {
@@ -53,9 +54,10 @@ protected:
     // Derived classes call this when a size, centre or direction changes.
     void ShapeChanged();
 
-    // The shape in the collider's own frame, scaled by `absScale` (world scale, made positive),
-    // with its centre at the origin; the engine places it at `center()`.
-    virtual std::unique_ptr<btCollisionShape> CreateShape(const Vector3& absScale) const = 0;
+    // Makes in `slot` (replacing what it held) the shape in the collider's own frame, scaled by
+    // `absScale` (world scale, made positive), with its centre at the origin; the engine places
+    // it at `center()`.
+    virtual btCollisionShape& CreateShape(const Vector3& absScale, detail::ShapeSlot& slot) const = 0;
     virtual Vector3 center() const = 0;
     // Volume of the scaled shape; weights the automatic centre of mass of a body.
     virtual float Volume(const Vector3& absScale) const = 0;

@@ -20,9 +20,9 @@ void SphereCollider::SetRadius(float r) {
     ShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const Vector3& absScale) const {
+btCollisionShape& SphereCollider::CreateShape(const Vector3& absScale, detail::ShapeSlot& slot) const {
     const float r = std::abs(m_radius) * std::max({absScale.x, absScale.y, absScale.z});
-    return std::make_unique<btSphereShape>(std::max(r, 1e-4f));
+    return slot.Make<btSphereShape>(std::max(r, 1e-4f));
 }
 
 float SphereCollider::Volume(const Vector3& absScale) const {

@@ -5,6 +5,8 @@
 #include "engine/core/Transform.hpp"
 #include "engine/core/Project.hpp"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <chrono>
 #include <algorithm>
 
@@ -36,6 +38,72 @@ using detail::FromBt;
 using detail::ToBt;
 
 
+
+// Bullet's growing arrays sized up front for the busiest arena (500 blocks), so that a step
+// reaching a new peak of bodies or contacts in play does not grow them (Bullet keeps what an
+// array has grown to; sizes only, no behaviour). About 1.3 MB in all. The world's, solver's and
+// dispatcher's arrays are protected members, hence these subclasses.
+constexpr int kBulletBodiesReserve = 1024;   // bodies one island solves
+constexpr int kBulletContactsReserve = 2048; // contact rows (and as many friction rows) of a step
+constexpr int kBulletObjectsReserve = 1024;  // objects in the world: bodies, static colliders, triggers
+constexpr int kBulletPairsReserve = 2048;    // overlapping broadphase pairs
+
+class Solver final : public btSequentialImpulseConstraintSolver {
+public:
+    Solver() {
+        m_tmpSolverBodyPool.reserve(kBulletBodiesReserve);
+        m_tmpSolverContactConstraintPool.reserve(kBulletContactsReserve);
+        m_tmpSolverContactFrictionConstraintPool.reserve(kBulletContactsReserve);
+        m_orderTmpConstraintPool.reserve(kBulletContactsReserve);
+        m_orderFrictionConstraintPool.reserve(kBulletContactsReserve);
+    }
+};
+
+class World final : public btDiscreteDynamicsWorld {
+public:
+    World(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+          btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+        m_collisionObjects.reserve(kBulletObjectsReserve);
+        m_nonStaticRigidBodies.reserve(kBulletObjectsReserve);
+    }
+};
+
+class Dispatcher final : public btCollisionDispatcher {
+public:
+    explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        m_manifoldsPtr.reserve(kBulletContactsReserve);
+    }
+};
+
+// Grows the arrays Bullet has no way to reserve, before the world holds anything: the pair
+// cache's pair array and hash tables (by adding and removing pairs of placeholder proxies) and
+// the island manager's union-find and manifold list (by building islands once over placeholder
+// manifolds). The world is empty again afterwards and its counters are where they started.
+void GrowUnreservableArrays(btDiscreteDynamicsWorld& world) {
+    btOverlappingPairCache& cache = *world.getPairCache();
+    btDispatcher& dispatcher = *world.getDispatcher();
+    std::vector<btBroadphaseProxy> proxies(2 * kBulletPairsReserve);
+    for (size_t i = 0; i < proxies.size(); ++i) {
+        proxies[i].m_uniqueId = int(i) + 1;
+        proxies[i].m_collisionFilterGroup = proxies[i].m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+    }
+    for (int i = 0; i < kBulletPairsReserve; ++i) cache.addOverlappingPair(&proxies[2 * i], &proxies[2 * i + 1]);
+    for (int i = kBulletPairsReserve - 1; i >= 0; --i)
+        cache.removeOverlappingPair(&proxies[2 * i], &proxies[2 * i + 1], &dispatcher);
+
+    btSimulationIslandManager& islands = *world.getSimulationIslandManager();
+    islands.getUnionFind().allocate(kBulletObjectsReserve);
+    islands.getUnionFind().reset(0); // capacity kept, no elements: the world has no objects
+    btSphereShape ball(0.5f); // a manifold reads its bodies' shapes
+    btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, &ball);
+    btRigidBody a(info), b(info);
+    std::vector<btPersistentManifold*> manifolds;
+    manifolds.reserve(kBulletContactsReserve);
+    for (int i = 0; i < kBulletContactsReserve; ++i) manifolds.push_back(dispatcher.getNewManifold(&a, &b));
+    islands.buildIslands(&dispatcher, &world);
+    for (btPersistentManifold* m : manifolds) dispatcher.releaseManifold(m);
+}
 
 // Replaces Bullet's group/mask test, which never pairs kinematic bodies with static objects.
 struct PairFilter final : btOverlapFilterCallback {
@@ -99,12 +167,21 @@ bool PhysicsWorld::MayPair(const btCollisionObject* a, const btCollisionObject* 
 }
 
 PhysicsWorld::PhysicsWorld() {
+    if (!detail::BulletMemoryInstalled()) Log::Error("Bullet's memory hooks are not set");
     m_config = std::make_unique<btDefaultCollisionConfiguration>();
-    m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
+    m_dispatcher = std::make_unique<Dispatcher>(m_config.get());
     m_broadphase = std::make_unique<btDbvtBroadphase>();
-    m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
-                                                        m_solver.get(), m_config.get());
+    m_solver = std::make_unique<Solver>();
+    // Each object in the broadphase has a proxy and a leaf of the tree, with an inner node
+    // above each leaf: their memory is in Bullet's free lists before play needs it.
+    detail::ReserveBulletMemory(sizeof(btDbvtProxy), kBulletObjectsReserve);
+    detail::ReserveBulletMemory(sizeof(btDbvtNode), 2 * kBulletObjectsReserve);
+    m_world = std::make_unique<World>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(), m_config.get());
+    GrowUnreservableArrays(*m_world);
+    // Each island goes to the solver on its own instead of in batches of small islands. Islands
+    // share no body, so the results are the same; the batch arrays, which Bullet gives no way to
+    // size up front, then never grow in play.
+    m_world->getSolverInfo().m_minimumSolverBatchSize = 1;
     m_filter = std::make_unique<PairFilter>();
     m_world->getPairCache()->setOverlapFilterCallback(m_filter.get());
     m_world->setGravity(ToBt(m_gravity));
@@ -281,7 +358,7 @@ void PhysicsWorld::Assign(Collider& c) {
         if (auto* rb = g->GetComponent<Rigidbody>(); rb && rb->m_state->world == this) owner = rb;
     const Vector3 scale = AbsScale(*c.transform());
     if (!st.shape || st.shapeStale || scale != st.scale) {
-        st.shape = c.CreateShape(scale);
+        c.CreateShape(scale, st.shape);
         st.shapeStale = false;
     }
     st.scale = scale;

@@ -28,7 +28,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -39,6 +42,13 @@ inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
 inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
 inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+
+// True once Bullet's memory goes through our size-class free lists (BulletMemory.cpp); set
+// before main. The world asks it so that a static link keeps that file.
+bool BulletMemoryInstalled();
+// Puts `count` blocks of `bytes` on Bullet's free list for that size, so that as many requests
+// of it take no new heap memory (a no-op above the largest pooled size).
+void ReserveBulletMemory(size_t bytes, size_t count);
 
 // btCollisionObject::getUserIndex() tells what its user pointer is.
 enum ObjectKind : int { kNoOwner = -1, kBodyObject = 1, kColliderObject = 2 };
@@ -58,6 +68,39 @@ inline uint64_t InstanceKey(const Object& o) {
     return (uint64_t(id.index) << 32) | id.generation;
 }
 
+// Room for one collider's shape, made in place. A collider remakes its shape whenever its scale
+// changes (a block scaling in remakes its box on every step of the scale); in place that costs
+// no allocation, and the shape keeps its address, which the body's compound and Bullet's
+// objects hold, until the structure pass rebuilds them.
+class ShapeSlot {
+public:
+    static constexpr size_t kBytes = 96; // the largest collider shape, a capsule, is 80
+    static constexpr size_t kAlign = 16; // Bullet's vectors
+    ShapeSlot() = default;
+    ShapeSlot(const ShapeSlot&) = delete;
+    ShapeSlot& operator=(const ShapeSlot&) = delete;
+    ~ShapeSlot() { Reset(); }
+
+    template <class Shape, class... Args>
+    Shape& Make(Args&&... args) {
+        static_assert(sizeof(Shape) <= kBytes && alignof(Shape) <= kAlign);
+        Reset();
+        Shape* s = new (m_storage) Shape(std::forward<Args>(args)...);
+        m_shape = s;
+        return *s;
+    }
+    void Reset() {
+        if (m_shape) m_shape->~btCollisionShape();
+        m_shape = nullptr;
+    }
+    btCollisionShape* get() const { return m_shape; }
+    explicit operator bool() const { return m_shape != nullptr; }
+
+private:
+    alignas(kAlign) unsigned char m_storage[kBytes];
+    btCollisionShape* m_shape = nullptr;
+};
+
 struct ColliderState {
     PhysicsWorld* world = nullptr; // set while the collider is live
     int listIndex = -1;
@@ -65,7 +108,7 @@ struct ColliderState {
     Rigidbody* owner = nullptr;    // the body it rides on; null when static
     // Kept while the collider is off, so that a collider coming back (a pooled block) with the
     // same settings and scale takes it again instead of a new one.
-    std::unique_ptr<btCollisionShape> shape;
+    ShapeSlot shape;
     bool shapeStale = true;        // the collider's settings changed since `shape` was made
     std::unique_ptr<btCollisionObject> object; // own object: static colliders and triggers
     bool objectInWorld = false;

@@ -10,6 +10,10 @@
 #include <new>
 
 #include "engine/core/AllocationCounter.hpp"
+#include "engine/physics/detail/PhysicsWorld.hpp"
+
+#include <cstring>
+#include <utility>
 
 using namespace physics_test;
 
@@ -54,4 +58,57 @@ TEST_F(PhysicsTest, QueriesIntoACallersBufferDoNotAllocate) {
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].collider->name(), "Pillar") << "nearest first";
     EXPECT_EQ(hits[1].collider->name(), "Floor");
+}
+
+// Bullet's memory comes from the engine's free lists, through the counted operator new: a
+// block Bullet frees is handed back to its next request of that size, and sizes beyond the
+// lists go to the heap with the alignment asked for.
+TEST(BulletMemory, FreedBlocksAreReusedAndFreshOnesCounted) {
+    if (!engine::AllocationsCounted()) GTEST_SKIP() << "allocations are not counted here";
+    engine::PhysicsWorld world; // sets the hooks up, as the game's world does
+    const uint64_t before = engine::AllocationCount();
+    void* a = btAlignedAlloc(200, 16);
+    EXPECT_EQ(engine::AllocationCount() - before, 1u) << "a fresh block is a counted allocation";
+    btAlignedFree(a);
+    const uint64_t afterFree = engine::AllocationCount();
+    void* b = btAlignedAlloc(195, 16); // the same size class (16-byte steps)
+    EXPECT_EQ(b, a);
+    EXPECT_EQ(engine::AllocationCount(), afterFree);
+    btAlignedFree(b);
+
+    for (const auto& [bytes, align] : {std::pair{5000, 16}, std::pair{64, 64}, std::pair{3, 128}}) {
+        void* p = btAlignedAlloc(bytes, align);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % align, 0u) << bytes << " bytes";
+        std::memset(p, 0xab, bytes);
+        btAlignedFree(p);
+    }
+
+    engine::detail::ReserveBulletMemory(600, 8);
+    const uint64_t reserved = engine::AllocationCount();
+    void* held[8];
+    for (void*& p : held) p = btAlignedAlloc(600, 16);
+    EXPECT_EQ(engine::AllocationCount(), reserved) << "reserved blocks take no new memory";
+    for (void* p : held) btAlignedFree(p);
+}
+
+// A body that scales in (its box remade on every step of the scale) and is switched off and on
+// again, as a pooled block is, takes no new memory once it has done so the first time.
+TEST_F(PhysicsTest, ScalingAndReaddingABodyDoesNotAllocate) {
+    if (!engine::AllocationsCounted()) GTEST_SKIP() << "allocations are not counted here";
+    Floor();
+    Rigidbody* crate = Crate("Crate", {0, 0.5f, 0});
+    auto round = [&] {
+        crate->gameObject()->SetActive(false);
+        Steps(1);
+        crate->gameObject()->SetActive(true);
+        for (int i = 1; i <= 10; ++i) {
+            crate->transform()->SetLocalScale(Vector3(0.1f * float(i)));
+            Steps(1);
+        }
+    };
+    round();
+    const uint64_t before = engine::AllocationCount();
+    for (int i = 0; i < 5; ++i) round();
+    EXPECT_EQ(engine::AllocationCount() - before, 0u);
 }
