@@ -159,13 +159,13 @@ CameraFraming::Shot CameraFraming::Frame(const engine::Vector3& feet, const engi
     const float head = labelHeight * kHeadShare;
     const Tier tiers[] = {{true, false, labelHeight}, {true, false, head}, {true, false, head},
                           {true, false, head},        {false, true, head}, {false, false, head}};
-    static_assert(std::size(tiers) == kTiers);
+    static_assert(sizeof(tiers) / sizeof(tiers[0]) == kTiers);
 
     // Where the authored shot shows the feet (screen height, -1 bottom .. 1 top).
     const float authoredDepth = -angles.cos0 * (feet.z - c0.z) - angles.sin0 * (feet.y - c0.y);
     const float authoredV = authoredDepth > 1e-3f ? (-angles.sin0 * (feet.z - c0.z) + angles.cos0 * (feet.y - c0.y)) / (authoredDepth * tanA) : 0.f;
 
-    for (size_t t = 0; t < std::size(tiers); ++t) {
+    for (size_t t = 0; t < static_cast<size_t>(kTiers); ++t) {
         const Tier& tier = tiers[t];
         if ((tier.floor || tier.nearOnly) && !hasFloor) continue;
         float bestCost = kInf;
