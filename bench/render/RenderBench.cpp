@@ -3,7 +3,9 @@
 // Run under a display or with SDL_VIDEODRIVER=offscreen (set here when there is no display);
 // with Mesa's llvmpipe the figures are CPU rasterisation. On a busy machine llvmpipe's worker
 // threads make the wall times swing; LP_NUM_THREADS=0 rasterises on the calling thread, so the
-// CPU time column is then the whole frame's cost and steady.
+// CPU time column is then the whole frame's cost and steady. llvmpipe sizes its thread pool by
+// the CPUs the process may run on: pinned to one core (taskset -c N) it starts no rasteriser
+// threads at all, the same as LP_NUM_THREADS=0; its own threads need several cores.
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"

@@ -21,6 +21,18 @@ void AddQuad(MeshData& d, uint32_t a, uint32_t b, uint32_t c, uint32_t e) {
     d.indices.insert(d.indices.end(), {a, b, c, a, c, e});
 }
 
+} // namespace
+
+bool HasFlatFaces(const MeshData& d) {
+    for (size_t i = 0; i + 2 < d.indices.size(); i += 3) {
+        const Vector3& n = d.vertices[d.indices[i]].normal;
+        if (d.vertices[d.indices[i + 1]].normal != n || d.vertices[d.indices[i + 2]].normal != n) return false;
+    }
+    return !d.indices.empty();
+}
+
+namespace {
+
 MeshData MakeCube() {
     MeshData d;
     struct Face {
@@ -154,6 +166,7 @@ MeshData Generate(BuiltinMesh mesh) {
     case BuiltinMesh::Quad: d = MakeGrid(1, 1.f, false); break;
     }
     FinishBounds(d);
+    d.faceted = HasFlatFaces(d);
     return d;
 }
 

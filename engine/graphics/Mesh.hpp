@@ -31,7 +31,13 @@ struct MeshData {
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices; // triangles
     Bounds bounds;
+    // Every triangle's three vertices share one normal (a cube, a plane): the light that does
+    // not depend on the view is the same across each triangle. Set for the built-in meshes.
+    bool faceted = false;
 };
+
+// Whether every triangle of `d` has one normal at its three vertices.
+bool HasFlatFaces(const MeshData& d);
 
 // The mesh data of a built-in mesh; generated on first use and kept for the process.
 const MeshData& GetBuiltinMesh(BuiltinMesh mesh);

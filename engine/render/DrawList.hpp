@@ -4,7 +4,7 @@
 // so batching is the same headless and windowed.
 //
 // Opaque objects are grouped by mesh into one instanced batch each (the Standard, Block, Rock
-// and Unlit shaders share one GL program; per-instance colours and parameters tell them apart).
+// and Unlit shaders share the GL programs; per-instance colours and parameters tell them apart).
 // Objects with meshes made by code (MeshFilter) are drawn one call each, from both sides.
 // See-through objects are sorted far to near and drawn after, in runs of one mesh. Objects
 // flagged for a shadow get a soft round blob on the ground under them.

@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <initializer_list>
 #include <map>
 #include <string_view>
@@ -38,8 +39,8 @@ GLuint Compile(GLenum type, std::initializer_list<const char*> sources, std::str
     return s;
 }
 
-GLuint Link(const char* vs, std::initializer_list<const char*> fs, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, {vs}, error);
+GLuint Link(std::initializer_list<const char*> vs, std::initializer_list<const char*> fs, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
     if (!v) return 0;
     GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
     if (!f) {
@@ -92,11 +93,34 @@ struct Texture {
 
 Vector3 Linear(float r, float g, float b) { return {std::pow(r, 2.2f), std::pow(g, 2.2f), std::pow(b, 2.2f)}; }
 
+// The light, as GLSL constants ahead of kLightFace: one directional light (the direction it
+// travels) with a sky/ground ambient, in linear colour. Each float is written with 17 digits,
+// so the shader reads back exactly the value worked out here.
+std::string LightConstants() {
+    const Vector3 light = glm::normalize(Vector3(0.35f, -0.85f, 0.45f));
+    const Vector3 lightColor = Linear(1.f, 0.97f, 0.92f) * 0.78f;
+    const Vector3 sky = Linear(0.80f, 0.84f, 0.96f) * 0.62f;
+    const Vector3 ground = Linear(0.62f, 0.56f, 0.56f) * 0.42f;
+    std::string out;
+    auto add = [&out](const char* name, const Vector3& v) {
+        char line[160];
+        std::snprintf(line, sizeof line, "const vec3 %s = vec3(%.17g, %.17g, %.17g);\n", name,
+                      static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z));
+        out += line;
+    };
+    add("kLightDir", light);
+    add("kLightColor", lightColor);
+    add("kSkyColor", sky);
+    add("kGroundColor", ground);
+    return out;
+}
+
 } // namespace
 
 struct GlRenderer::Impl {
     GlRendererOptions options;
-    GLuint meshProgram = 0, dissolveProgram = 0, spriteProgram = 0, backgroundProgram = 0, overlayProgram = 0;
+    GLuint meshProgram = 0, facetedProgram = 0, dissolveProgram = 0, spriteProgram = 0, backgroundProgram = 0,
+           overlayProgram = 0, overlayPlainProgram = 0;
     GpuMesh meshes[kBuiltinMeshCount];
     std::unordered_map<uint64_t, CustomGpuMesh> customMeshes; // by Mesh::id()
     GLuint instanceBuffer = 0;
@@ -106,7 +130,7 @@ struct GlRenderer::Impl {
     // Framebuffers: multisampled target (when msaa > 0) and the resolved image.
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
     GLuint fbo = 0, color = 0, depth = 0;
-    GLint twoSidedLocation[2] = {-1, -1}; // "uTwoSided" of the mesh and dissolve programs
+    GLint twoSidedLocation[3] = {-1, -1, -1}; // "uTwoSided" of the mesh, dissolve and faceted programs
     int fbWidth = 0, fbHeight = 0;
     int samples = 0;
     std::vector<OverlayVertex> overlayVerts;
@@ -133,7 +157,8 @@ struct GlRenderer::Impl {
         glDeleteBuffers(1, &overlayVbo);
         glDeleteTextures(1, &whiteTexture);
         DeleteTargets();
-        for (GLuint p : {meshProgram, dissolveProgram, spriteProgram, backgroundProgram, overlayProgram})
+        for (GLuint p : {meshProgram, facetedProgram, dissolveProgram, spriteProgram, backgroundProgram, overlayProgram,
+                         overlayPlainProgram})
             glDeleteProgram(p);
     }
 
@@ -353,14 +378,19 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, const GlRendererO
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     g.samples = std::clamp(options.msaa, 0, static_cast<int>(maxSamples));
     using namespace detail;
-    if (!(g.meshProgram = Link(kMeshVertex, {kMeshLighting, kMeshFragment}, error)) ||
-        !(g.dissolveProgram = Link(kMeshVertex, {kMeshLighting, kDissolveFragment}, error)) ||
-        !(g.spriteProgram = Link(kSpriteVertex, {kSpriteFragment}, error)) ||
-        !(g.backgroundProgram = Link(kBackgroundVertex, {kBackgroundFragment}, error)) ||
-        !(g.overlayProgram = Link(kOverlayVertex, {kOverlayFragment}, error)))
+    const std::string lightSource = LightConstants();
+    const char* light = lightSource.c_str();
+    if (!(g.meshProgram = Link({light, kLightFace, kMeshVertex}, {light, kLightFace, kLightView, kMeshLighting, kMeshFragment}, error)) ||
+        !(g.dissolveProgram = Link({light, kLightFace, kMeshVertex}, {light, kLightFace, kLightView, kMeshLighting, kDissolveFragment}, error)) ||
+        !(g.facetedProgram = Link({kFaceted, light, kLightFace, kMeshVertex}, {light, kLightFace, kLightView, kFacetedFragment}, error)) ||
+        !(g.spriteProgram = Link({kSpriteVertex}, {kSpriteFragment}, error)) ||
+        !(g.backgroundProgram = Link({kBackgroundVertex}, {kBackgroundFragment}, error)) ||
+        !(g.overlayProgram = Link({kOverlayVertex}, {kOverlayFragment}, error)) ||
+        !(g.overlayPlainProgram = Link({kOverlayVertex}, {kOverlayPlainFragment}, error)))
         return nullptr;
     g.twoSidedLocation[0] = glGetUniformLocation(g.meshProgram, "uTwoSided");
     g.twoSidedLocation[1] = glGetUniformLocation(g.dissolveProgram, "uTwoSided");
+    g.twoSidedLocation[2] = glGetUniformLocation(g.facetedProgram, "uTwoSided");
     g.UploadMeshes();
     glGenVertexArrays(1, &g.emptyVao);
     glGenVertexArrays(1, &g.overlayVao);
@@ -403,9 +433,11 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
+    // A background covers every pixel that nothing else covers, so its frames clear only depth.
+    const bool covered = list.hasCamera && list.hasBackground;
     const Color& cc = list.clearColor;
     glClearColor(cc.r, cc.g, cc.b, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(covered ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (list.hasCamera) {
         const Matrix4x4 viewProj = list.projection * list.view;
@@ -414,42 +446,39 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW); // our meshes wind clockwise seen from the front
-        const Vector3 light = glm::normalize(Vector3(0.35f, -0.85f, 0.45f));
-        const Vector3 lightColor = Linear(1.f, 0.97f, 0.92f) * 0.78f;
-        const Vector3 sky = Linear(0.80f, 0.84f, 0.96f) * 0.62f;
-        const Vector3 ground = Linear(0.62f, 0.56f, 0.56f) * 0.42f;
-        for (GLuint p : {g.dissolveProgram, g.meshProgram}) { // the whole-object program stays bound
+        for (GLuint p : {g.dissolveProgram, g.facetedProgram, g.meshProgram}) {
             glUseProgram(p);
             glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-            glUniform3fv(glGetUniformLocation(p, "uLightDir"), 1, &light[0]);
-            glUniform3fv(glGetUniformLocation(p, "uLightColor"), 1, &lightColor[0]);
-            glUniform3fv(glGetUniformLocation(p, "uSkyColor"), 1, &sky[0]);
-            glUniform3fv(glGetUniformLocation(p, "uGroundColor"), 1, &ground[0]);
             glUniform3fv(glGetUniformLocation(p, "uCameraPos"), 1, &list.cameraPosition[0]);
             glUniform1i(glGetUniformLocation(p, "uTwoSided"), 0);
         }
         glDisable(GL_BLEND);
-        // Whole objects first, each mesh's batch near to far; then the dissolving ones (kept at
-        // the end of their batch by the draw list), whose program may discard and so shades
-        // before the depth test.
+        // Whole objects first, each mesh's batch near to far (faceted meshes with the program
+        // that takes their faces' light from the vertex shader); then the dissolving ones
+        // (kept at the end of their batch by the draw list), whose program may discard and so
+        // shades before the depth test.
+        GLuint bound = 0;
         for (int pass = 0; pass < 2; ++pass) {
-            if (pass == 1) glUseProgram(g.dissolveProgram);
             for (int m = 0; m < kBuiltinMeshCount; ++m) {
                 const auto& batch = list.opaque[m];
                 const size_t whole = list.WholeCount(static_cast<BuiltinMesh>(m));
                 const InstanceData* first = batch.data() + (pass == 0 ? 0 : whole);
                 const size_t count = pass == 0 ? whole : batch.size() - whole;
                 if (count == 0) continue;
+                const bool faceted = GetBuiltinMesh(static_cast<BuiltinMesh>(m)).faceted;
+                const int program = pass == 1 ? 1 : faceted ? 2 : 0;
+                const GLuint p = program == 1 ? g.dissolveProgram : program == 2 ? g.facetedProgram : g.meshProgram;
+                if (p != bound) glUseProgram(bound = p);
                 // Planes and quads are seen from both sides.
                 const bool flat = m == static_cast<int>(BuiltinMesh::Plane) || m == static_cast<int>(BuiltinMesh::Quad);
                 if (flat) {
                     glDisable(GL_CULL_FACE);
-                    glUniform1i(g.twoSidedLocation[pass], 1);
+                    glUniform1i(g.twoSidedLocation[program], 1);
                 }
                 g.DrawInstanced(static_cast<BuiltinMesh>(m), first, count);
                 if (flat) {
                     glEnable(GL_CULL_FACE);
-                    glUniform1i(g.twoSidedLocation[pass], 0);
+                    glUniform1i(g.twoSidedLocation[program], 0);
                 }
                 ++calls;
             }
@@ -537,9 +566,12 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(g.overlayProgram);
-        glUniform2f(glGetUniformLocation(g.overlayProgram, "uScreen"), static_cast<float>(w), static_cast<float>(h));
+        for (GLuint p : {g.overlayPlainProgram, g.overlayProgram}) { // the textured one stays bound
+            glUseProgram(p);
+            glUniform2f(glGetUniformLocation(p, "uScreen"), static_cast<float>(w), static_cast<float>(h));
+        }
         glUniform1i(glGetUniformLocation(g.overlayProgram, "uTexture"), 0);
+        GLuint bound = g.overlayProgram;
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(g.overlayVao);
         glBindBuffer(GL_ARRAY_BUFFER, g.overlayVbo);
@@ -558,6 +590,9 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
                 tex = it->second.id;
                 it->second.lastUsed = g.frame;
             }
+            // Untextured runs (the white texture) skip the fetch.
+            const GLuint p = tex == g.whiteTexture ? g.overlayPlainProgram : g.overlayProgram;
+            if (p != bound) glUseProgram(bound = p);
             glBindTexture(GL_TEXTURE_2D, tex);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.overlayVerts.size() * sizeof(OverlayVertex)),
                          g.overlayVerts.data(), GL_STREAM_DRAW);

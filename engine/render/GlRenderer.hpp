@@ -3,8 +3,9 @@
 //
 // A frame is drawn into an offscreen framebuffer (multisampled when `msaa` > 0, for smooth
 // edges), resolved, and copied to the window; screenshots read the resolved image. Passes:
-// the gradient background (full screen, behind everything), opaque meshes (one instanced draw
-// per mesh, and one more for dissolving rocks), blob shadows, see-through meshes far to near, particles, then the overlay quads.
+// opaque meshes near to far (one instanced draw per mesh, and one more for dissolving rocks),
+// the gradient background (full screen on the far plane, so only where nothing else is), blob
+// shadows, see-through meshes far to near, particles, then the overlay quads.
 // Lighting is one directional light with a sky/ground ambient and a soft rim.
 
 #include "engine/render/FrameRenderer.hpp"

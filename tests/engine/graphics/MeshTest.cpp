@@ -1,5 +1,6 @@
-// Built-in meshes: sizes as the game's data assumes them, and triangles that face outward
-// (a wrong winding makes faces vanish under back-face culling).
+// Built-in meshes: sizes as the game's data assumes them, triangles that face outward (a wrong
+// winding makes faces vanish under back-face culling), and which ones are made of flat faces
+// (the renderer lights those per face, so a smooth mesh marked faceted would look faceted).
 
 #include "engine/graphics/Mesh.hpp"
 
@@ -12,11 +13,12 @@ TEST(BuiltinMeshes, SizesAndOutwardWinding) {
     struct Case {
         BuiltinMesh mesh;
         Vector3 size;
+        bool faceted;
     };
     const Case cases[] = {
-        {BuiltinMesh::Cube, {1, 1, 1}},     {BuiltinMesh::Sphere, {1, 1, 1}},
-        {BuiltinMesh::Cylinder, {1, 2, 1}}, {BuiltinMesh::Capsule, {1, 2, 1}},
-        {BuiltinMesh::Plane, {10, 0, 10}},  {BuiltinMesh::Quad, {1, 1, 0}},
+        {BuiltinMesh::Cube, {1, 1, 1}, true},      {BuiltinMesh::Sphere, {1, 1, 1}, false},
+        {BuiltinMesh::Cylinder, {1, 2, 1}, false}, {BuiltinMesh::Capsule, {1, 2, 1}, false},
+        {BuiltinMesh::Plane, {10, 0, 10}, true},   {BuiltinMesh::Quad, {1, 1, 0}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(EnumName(c.mesh));
@@ -25,6 +27,7 @@ TEST(BuiltinMeshes, SizesAndOutwardWinding) {
         ASSERT_FALSE(m.indices.empty());
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(m.bounds.size()[k], c.size[k], 1e-3f);
         EXPECT_NEAR(glm::length(m.bounds.center), 0.f, 1e-4f);
+        EXPECT_EQ(m.faceted, c.faceted);
         int inward = 0;
         for (size_t i = 0; i < m.indices.size(); i += 3) {
             const auto& a = m.vertices[m.indices[i]];
