@@ -71,8 +71,9 @@ public:
 
     // The registered type of this component (null for unregistered test-only classes).
     const TypeInfo* typeInfo() const { return m_typeInfo; }
-    // The dense index of that registered type when it is this component's exact class (-1 for
-    // unregistered classes): the key of the component lookups' per-type cast tables.
+    // A dense index of this component's exact class, registered or not (the Transform is not),
+    // given on its first AddComponent: the key of the component lookups' per-type cast tables
+    // (-1 once more classes than the tables hold have been seen).
     int typeId() const { return m_typeId; }
 
     // Lifecycle hooks; see the header comment for when each one runs.

@@ -15,6 +15,9 @@ namespace engine {
 // references is kept in place: a walk allocates nothing.
 void ForEachSceneObject(const InlineFunction<void(GameObject&)>& visit);
 
+// The same walk over one loaded scene's objects only (an object is in its root's scene).
+void ForEachObjectOfScene(const SceneData* scene, const InlineFunction<void(GameObject&)>& visit);
+
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     T* found = nullptr;
@@ -41,6 +44,17 @@ template <class T>
 void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
     out.clear();
     ForEachSceneObject([&](GameObject& go) {
+        if (!includeInactive && !go.activeInHierarchy()) return;
+        for (const auto& c : go.components())
+            if (T* t = detail::ComponentAs<T>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+    });
+}
+
+// FindObjectsOfType into `out` over the objects of one loaded scene, in the same order.
+template <class T>
+void FindObjectsOfTypeInScene(const SceneData* scene, std::vector<T*>& out, bool includeInactive = false) {
+    out.clear();
+    ForEachObjectOfScene(scene, [&](GameObject& go) {
         if (!includeInactive && !go.activeInHierarchy()) return;
         for (const auto& c : go.components())
             if (T* t = detail::ComponentAs<T>(c.get()); t && !c->IsDestroying()) out.push_back(t);

@@ -9,6 +9,8 @@
 #include "engine/core/SceneManagerState.hpp"
 
 #include <algorithm>
+#include <typeindex>
+#include <typeinfo>
 
 namespace engine {
 
@@ -153,17 +155,61 @@ void GameObject::RecomputeActive(bool parentActive) {
     comps.erase(comps.begin() + static_cast<std::ptrdiff_t>(c0), comps.end());
 }
 
+namespace {
+// What AddComponent needs to know of one concrete component class, found once per class: its
+// cast id (the lookups key their cast tables by the exact class only, since a base's entry
+// would give a derived object's offsets wrongly) and its registered type (null for a class not
+// registered), looked up again only when the registry has grown.
+struct ClassSlot {
+    const std::type_info* type = nullptr;
+    int castId = -1;
+    const TypeInfo* registered = nullptr;
+    size_t registrySize = 0; // the registry's size when `registered` was looked up
+
+    const TypeInfo* RegisteredType() {
+        const Registry& r = Registry::Get();
+        if (registrySize != r.count()) {
+            registered = r.Find(std::type_index(*type));
+            registrySize = r.count();
+        }
+        return registered;
+    }
+};
+
+// An open-addressed table of the classes seen, twice the cast tables' size so that it never
+// fills; a static array, so that a class first seen in play allocates nothing.
+constexpr size_t kClassSlots = 2 * detail::kCastTableTypes;
+static_assert((kClassSlots & (kClassSlots - 1)) == 0, "a power of two");
+ClassSlot g_classSlots[kClassSlots];
+int g_nextCastId = 0;
+ClassSlot g_overflow; // every class past the cast tables' size: castId -1, dynamic_cast
+
+ClassSlot& SlotOf(const std::type_info& type) {
+    for (size_t i = type.hash_code() & (kClassSlots - 1);; i = (i + 1) & (kClassSlots - 1)) {
+        ClassSlot& s = g_classSlots[i];
+        if (s.type == &type || (s.type && *s.type == type)) return s;
+        if (s.type) continue;
+        if (g_nextCastId >= static_cast<int>(detail::kCastTableTypes)) {
+            g_overflow.type = &type;
+            g_overflow.registrySize = static_cast<size_t>(-1); // looked up every time
+            return g_overflow;
+        }
+        s.type = &type;
+        s.castId = g_nextCastId++;
+        s.registrySize = static_cast<size_t>(-1);
+        return s;
+    }
+}
+} // namespace
+
 Component* GameObject::AddComponentRaw(std::unique_ptr<Component> c, uint32_t callbacks,
                                        const TypeInfo* type) {
     Component* raw = c.get();
     raw->m_gameObject = this;
     raw->m_callbacks = callbacks;
-    raw->m_typeInfo = type ? type : Registry::Get().Find(typeid(*raw));
-    // Lookups key their cast tables by the exact class only: a registered base's entry would
-    // give a derived object's offsets wrongly.
-    raw->m_typeId = raw->m_typeInfo && raw->m_typeInfo->cppType == std::type_index(typeid(*raw))
-                        ? raw->m_typeInfo->id
-                        : -1;
+    ClassSlot& slot = SlotOf(typeid(*raw));
+    raw->m_typeInfo = type ? type : slot.RegisteredType();
+    raw->m_typeId = slot.castId;
     if (!m_transform) m_transform = dynamic_cast<Transform*>(raw);
     m_components.push_back(std::move(c));
     ++s_componentEditCount;

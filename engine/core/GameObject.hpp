@@ -129,12 +129,12 @@ T* GameObject::AddComponent(Args&&... args) {
 }
 
 namespace detail {
-// How a component of one registered class converts to T: not yet asked, not a T, or a T at
+// How a component of one class converts to T: not yet asked, not a T, or a T at
 // `offset` bytes from the Component. One table per T, indexed by the component's typeId();
 // each pair is settled by one dynamic_cast on first use, so lookups afterwards cost a load and
 // a compare (the offset of a base inside a given most-derived class never changes).
 // The tables are static arrays of kCastTableTypes entries (no heap: a first lookup in play
-// allocates nothing); a class registered beyond them is looked up by dynamic_cast each time.
+// allocates nothing); a class seen beyond them is looked up by dynamic_cast each time.
 struct CastEntry {
     enum : uint8_t { kUnknown, kNo, kYes } state = kUnknown;
     int32_t offset = 0;

@@ -35,6 +35,8 @@ ObjectId ObjectTable::Acquire(Object* object) {
     } else {
         index = static_cast<uint32_t>(slots.size());
         slots.emplace_back();
+        s_slots = slots.data();
+        s_count = slots.size();
     }
     slots[index].object = object;
     return ObjectId{index, slots[index].generation};

@@ -29,9 +29,8 @@ public:
     static ObjectId Acquire(Object* object);
     static void Release(ObjectId id);
     static Object* Lookup(ObjectId id) {
-        auto& s = Slots();
-        if (id.index == 0 || id.index >= s.size()) return nullptr;
-        const Slot& slot = s[id.index];
+        if (id.index == 0 || id.index >= s_count) return nullptr;
+        const Slot& slot = s_slots[id.index];
         return slot.generation == id.generation ? slot.object : nullptr;
     }
     static size_t LiveCount();
@@ -41,6 +40,10 @@ private:
         Object* object = nullptr;
         uint32_t generation = 1;
     };
+    // The table's storage as Lookup reads it (every Ref's get): read in place, without a call
+    // into the library for the table; set by Acquire, the only place the table grows.
+    static inline const Slot* s_slots = nullptr;
+    static inline size_t s_count = 0;
     static std::vector<Slot>& Slots();
     static std::vector<uint32_t>& FreeList();
 };

@@ -81,6 +81,8 @@ public:
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index t) const;
     std::vector<const TypeInfo*> All() const;
+    // How many types are registered (it only grows).
+    size_t count() const { return m_types.size(); }
 
 private:
     std::vector<std::unique_ptr<TypeInfo>> m_types;

@@ -335,6 +335,20 @@ void ForEachSceneObject(const InlineFunction<void(GameObject&)>& visit) {
     for (auto& r : st.dontDestroyOnLoad->roots) walk(walk, *r);
 }
 
+void ForEachObjectOfScene(const SceneData* scene, const InlineFunction<void(GameObject&)>& visit) {
+    auto& st = S();
+    auto walk = [&](auto& self, GameObject& go) -> void {
+        if (go.IsDestroying()) return;
+        visit(go);
+        for (auto& ch : go.children()) self(self, *ch);
+    };
+    for (auto& s : st.scenes)
+        if (s.get() == scene)
+            for (auto& r : s->roots) walk(walk, *r);
+    if (st.dontDestroyOnLoad.get() == scene)
+        for (auto& r : st.dontDestroyOnLoad->roots) walk(walk, *r);
+}
+
 GameObject* FindWithTag(const std::string& tag) {
     GameObject* found = nullptr;
     ForEachSceneObject([&](GameObject& go) {

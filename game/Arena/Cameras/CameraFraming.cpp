@@ -13,7 +13,6 @@
 
 namespace {
 constexpr float kTiltStep = 2.f;       // degrees per step of extra downward tilt
-constexpr int kTiltSteps = 20;         // at most 40 degrees more, and never past kMaxPitch
 constexpr float kMaxPitch = 88.f;      // degrees below the horizon
 constexpr float kDollySteps[] = {0.f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}; // share of the way to the look point
 constexpr float kDollyCost = 50.f;     // degrees of tilt one whole dolly is worth
@@ -98,6 +97,44 @@ void CameraFraming::MeasureFloor() {
     floorHeight = hi.y;
 }
 
+// The search's angles depend only on the authored pitch, the field of view and the sky share,
+// which stay the same from frame to frame but for the rounding of the pitch as the character
+// moves (it takes a few neighbouring values): the last kAngleSets sets are kept, and a set is
+// worked out anew only for a value none of them has (the same expressions as before, so the
+// shots are the same to the bit).
+const CameraFraming::Angles& CameraFraming::AnglesFor(float pitch0, float tanA, float sky) const {
+    for (const Angles& a : m_angles)
+        if (a.valid && a.pitch0 == pitch0 && a.tanA == tanA && a.sky == sky) return a;
+    Angles& a = m_angles[m_nextAngles];
+    m_nextAngles = (m_nextAngles + 1) % m_angles.size();
+    a.valid = true;
+    a.pitch0 = pitch0;
+    a.tanA = tanA;
+    a.sky = sky;
+    const float pitch0Rad = a.pitch0 * engine::Mathf::Deg2Rad;
+    a.cos0 = std::cos(pitch0Rad);
+    a.sin0 = std::sin(pitch0Rad);
+    // The sky share each tier of Frame allows: the authored one, then wider ones.
+    const float tierSky[kTiers] = {sky, sky, std::max(sky, kWiderSky[0]), std::max(sky, kWiderSky[1]), sky, sky};
+    for (int k = 0; k <= kTiltSteps; ++k) {
+        const float pitchDeg = a.pitch0 + kTiltStep * static_cast<float>(k);
+        const float th = pitchDeg * engine::Mathf::Deg2Rad;
+        Angles::Tilt& tilt = a.tilts[static_cast<size_t>(k)];
+        tilt.sn = std::sin(th);
+        tilt.cs = std::cos(th);
+        const float bottom = th + std::atan(a.tanA);
+        tilt.cosBottom = std::cos(bottom);
+        tilt.sinBottom = std::sin(bottom);
+        for (int t = 0; t < kTiers; ++t) {
+            Angles::Row& row = a.rows[static_cast<size_t>(t)][static_cast<size_t>(k)];
+            row.angle = th - std::atan((1.f - 2.f * tierSky[t]) * a.tanA);
+            row.cos = std::cos(row.angle);
+            row.sin = std::sin(row.angle);
+        }
+    }
+    return a;
+}
+
 CameraFraming::Shot CameraFraming::Frame(const engine::Vector3& feet, const engine::Vector3& followOffset,
                                          const engine::Vector3& lookAtOffset, float fieldOfView,
                                          float aspect) const {
@@ -107,28 +144,29 @@ CameraFraming::Shot CameraFraming::Frame(const engine::Vector3& feet, const engi
     const Vector3 aim = l0 - c0;
     const float reach = glm::length(aim);
     if (reach < 1e-4f || aspect <= 0.f) return authored;
-    const float pitch0 = std::atan2(-aim.y, std::hypot(aim.x, aim.z)) * engine::Mathf::Rad2Deg;
-    const float tanA = std::tan(std::clamp(fieldOfView, 1.f, 170.f) * 0.5f * engine::Mathf::Deg2Rad);
     const float margin = std::clamp(edgeMargin, 0.f, 0.5f);
     const float sky = std::clamp(skyShare, 0.f, 0.5f);
+    const float pitch0 = std::atan2(-aim.y, std::hypot(aim.x, aim.z)) * engine::Mathf::Rad2Deg;
+    const float tanA = std::tan(std::clamp(fieldOfView, 1.f, 170.f) * 0.5f * engine::Mathf::Deg2Rad);
+    const Angles& angles = AnglesFor(pitch0, tanA, sky);
     const bool hasFloor = floorMax.x > floorMin.x && floorMax.y > floorMin.y;
 
+    // The sky share each tier allows is in AnglesFor.
     struct Tier {
         bool floor, nearOnly;
         float top; // height over the feet that must stay on screen
-        float sky;
     };
     const float head = labelHeight * kHeadShare;
-    const Tier tiers[] = {{true, false, labelHeight, sky},          {true, false, head, sky},
-                          {true, false, head, std::max(sky, kWiderSky[0])}, {true, false, head, std::max(sky, kWiderSky[1])},
-                          {false, true, head, sky},                  {false, false, head, sky}};
+    const Tier tiers[] = {{true, false, labelHeight}, {true, false, head}, {true, false, head},
+                          {true, false, head},        {false, true, head}, {false, false, head}};
+    static_assert(sizeof(tiers) / sizeof(tiers[0]) == kTiers);
 
     // Where the authored shot shows the feet (screen height, -1 bottom .. 1 top).
-    const float pitch0Rad = pitch0 * engine::Mathf::Deg2Rad;
-    const float authoredDepth = -std::cos(pitch0Rad) * (feet.z - c0.z) - std::sin(pitch0Rad) * (feet.y - c0.y);
-    const float authoredV = authoredDepth > 1e-3f ? (-std::sin(pitch0Rad) * (feet.z - c0.z) + std::cos(pitch0Rad) * (feet.y - c0.y)) / (authoredDepth * tanA) : 0.f;
+    const float authoredDepth = -angles.cos0 * (feet.z - c0.z) - angles.sin0 * (feet.y - c0.y);
+    const float authoredV = authoredDepth > 1e-3f ? (-angles.sin0 * (feet.z - c0.z) + angles.cos0 * (feet.y - c0.y)) / (authoredDepth * tanA) : 0.f;
 
-    for (const Tier& tier : tiers) {
+    for (size_t t = 0; t < static_cast<size_t>(kTiers); ++t) {
+        const Tier& tier = tiers[t];
         if ((tier.floor || tier.nearOnly) && !hasFloor) continue;
         float bestCost = kInf;
         Shot best;
@@ -141,8 +179,8 @@ CameraFraming::Shot CameraFraming::Frame(const engine::Vector3& feet, const engi
                 if (k > 0 && pitchDeg > kMaxPitch) break;
                 const float turnCost = kTiltStep * static_cast<float>(k) + dolly * kDollyCost;
                 if (turnCost >= bestCost) continue; // nothing after this step can be cheaper
-                const float th = pitchDeg * engine::Mathf::Deg2Rad;
-                const float sn = std::sin(th), cs = std::cos(th);
+                const Angles::Tilt& tilt = angles.tilts[k];
+                const float sn = tilt.sn, cs = tilt.cs;
                 // Camera axes in the side plane (looking toward -z): forward (-cs) on z, (-sn) on y;
                 // up (-sn) on z, (cs) on y. A point's depth and height on screen, for a shift s of
                 // the camera along z: depth = d0 + s*cs, vert = v0 + s*sn.
@@ -166,14 +204,13 @@ CameraFraming::Shot CameraFraming::Frame(const engine::Vector3& feet, const engi
                 Span fl;
                 if (tier.floor || tier.nearOnly) {
                     // The bottom row meets the floor no further back than the near edge.
-                    const float bottom = th + std::atan(tanA);
-                    fl.Keep(1.f, floorMax.y + h * std::cos(bottom) / std::sin(bottom) - c.z);
+                    fl.Keep(1.f, floorMax.y + h * tilt.cosBottom / tilt.sinBottom - c.z);
                 }
                 if (tier.floor) {
                     // The row below the allowed sky meets the floor no further than the far edge.
-                    const float row = th - std::atan((1.f - 2.f * tier.sky) * tanA);
-                    if (row <= 0.01f) continue;
-                    fl.Keep(-1.f, c.z - floorMin.y - h * std::cos(row) / std::sin(row));
+                    const Angles::Row& row = angles.rows[t][k];
+                    if (row.angle <= 0.01f) continue;
+                    fl.Keep(-1.f, c.z - floorMin.y - h * row.cos / row.sin);
                 }
                 const Span both = ch.And(fl);
                 if (both.empty()) continue;

@@ -21,6 +21,8 @@
 #include "engine/core/MonoBehaviour.hpp"
 #include "engine/core/Registry.hpp"
 
+#include <array>
+
 namespace engine {
 class VirtualCamera;
 }
@@ -62,6 +64,28 @@ public:
 private:
     // Reads the authored offsets once, before the first framing rewrites them.
     void Capture() const;
+
+    // The angles Frame's search tries, kept from the last call (see AnglesFor).
+    static constexpr int kTiltSteps = 20; // at most 40 degrees more, and never past the steepest pitch
+    static constexpr int kTiers = 6;      // the sets of rules tried, strictest first
+    struct Angles {
+        bool valid = false;
+        float pitch0 = 0, tanA = 0, sky = 0; // what they were worked out for
+        float cos0 = 0, sin0 = 0;
+        struct Tilt {
+            float sn = 0, cs = 0, cosBottom = 0, sinBottom = 0;
+        };
+        struct Row {
+            float angle = 0, cos = 0, sin = 0;
+        };
+        std::array<Tilt, kTiltSteps + 1> tilts;
+        std::array<std::array<Row, kTiltSteps + 1>, kTiers> rows;
+    };
+    const Angles& AnglesFor(float pitch0, float tanA, float sky) const;
+
+    static constexpr size_t kAngleSets = 4;
+    mutable std::array<Angles, kAngleSets> m_angles;
+    mutable size_t m_nextAngles = 0;
 
     mutable engine::VirtualCamera* m_cam = nullptr;
     mutable engine::Vector3 m_follow{0}; // the authored offsets

@@ -86,7 +86,8 @@ void LabelDeclutter::Rescan() {
     // nothing.
     size_t used = 0;
     const auto* scene = gameObject()->scene();
-    engine::FindObjectsOfType<engine::Canvas>(m_canvases);
+    // Only the labels of the declutter's own scene are kept: only that scene is walked.
+    engine::FindObjectsOfTypeInScene<engine::Canvas>(scene, m_canvases);
     for (engine::Canvas* canvas : m_canvases) {
         if (canvas->renderMode != engine::RenderMode::WorldSpace || !canvas->isRootCanvas() ||
             canvas->gameObject()->scene() != scene)

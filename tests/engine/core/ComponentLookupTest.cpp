@@ -1,4 +1,4 @@
-// Component lookups by the component's registered class (a cast table per looked-up type) and
+// Component lookups by the component's exact class (a cast table per looked-up type) and
 // world transforms from the cached chain: the right object or value whatever the class layout,
 // the chain edited or re-parented in between, and no allocation once a caller's buffer exists.
 // Under AddressSanitizer, which brings its own allocator, the allocation counts are skipped.
@@ -41,8 +41,14 @@ TEST_F(ComponentLookupTest, FindsByClassAndBaseWhateverTheLayout) {
     auto* derived = a->AddComponent<LookupDerived>();
     auto* mixed = a->AddComponent<LookupMixed>();
     auto* unregistered = a->AddComponent<LookupUnregistered>();
+    // Every concrete class has its own cast id, registered or not (the Transform is not).
     EXPECT_GE(derived->typeId(), 0);
-    EXPECT_EQ(unregistered->typeId(), -1);
+    EXPECT_GE(unregistered->typeId(), 0);
+    EXPECT_GE(a->transform()->typeId(), 0);
+    EXPECT_NE(unregistered->typeId(), derived->typeId());
+    EXPECT_NE(unregistered->typeId(), a->transform()->typeId());
+    EXPECT_EQ(unregistered->typeInfo(), nullptr);
+    EXPECT_EQ(derived->typeInfo(), Registry::Get().Find("LookupDerived"));
     auto* plain = GameObject::Create("b");
     auto* base = plain->AddComponent<LookupBase>();
     for (int round = 0; round < 2; ++round) { // the first settles the cast tables, the second reads them

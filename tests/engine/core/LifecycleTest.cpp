@@ -3,6 +3,7 @@
 #include "Recorder.hpp"
 #include "TestSupport.hpp"
 #include "engine/core/Find.hpp"
+#include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
 
 #include <gmock/gmock.h>
@@ -134,6 +135,40 @@ TEST_F(LifecycleTest, ActivationPropagatesThroughTheHierarchy) {
     EXPECT_THAT(Take(), ElementsAre("leaf.OnEnable", "leaf.OnTransformParentChanged"));
     EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 2u);
     EXPECT_EQ(FindObjectsOfType<Recorder>(true).size(), 3u);
+}
+
+// A walk of one scene finds what the walk of every scene finds in that scene, in the same
+// order, and nothing of the other scenes or of the objects kept across loads.
+TEST_F(LifecycleTest, FindInOneSceneMatchesTheWholeWalkFilteredBySceneInOrder) {
+    Scene first = SceneManager::CreateScene("First");
+    Scene second = SceneManager::CreateScene("Second");
+    ASSERT_TRUE(SceneManager::SetActiveScene(first));
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    SceneManager::MoveGameObjectToScene(b, second);
+    GameObject* c = GameObject::Create("c", a);
+    GameObject* d = GameObject::Create("d");
+    GameObject* kept = GameObject::Create("kept");
+    DontDestroyOnLoad(kept);
+    GameObject* hidden = GameObject::Create("hidden", d);
+    for (GameObject* g : {a, b, c, d, kept, hidden}) Add(g, g->name());
+    hidden->SetActive(false);
+    for (const bool inactive : {false, true}) {
+        for (Scene scene : {first, second}) {
+            SCOPED_TRACE(scene.name());
+            std::vector<Recorder*> all, own;
+            FindObjectsOfType<Recorder>(all, inactive);
+            std::erase_if(all, [&](Recorder* r) { return r->gameObject()->scene() != scene.data(); });
+            FindObjectsOfTypeInScene<Recorder>(scene.data(), own, inactive);
+            EXPECT_EQ(own, all);
+        }
+    }
+    std::vector<Recorder*> own;
+    FindObjectsOfTypeInScene<Recorder>(first.data(), own);
+    EXPECT_EQ(own, (std::vector<Recorder*>{a->GetComponent<Recorder>(), c->GetComponent<Recorder>(),
+                                           d->GetComponent<Recorder>()}));
+    FindObjectsOfTypeInScene<Recorder>(kept->scene(), own);
+    EXPECT_EQ(own, std::vector<Recorder*>{kept->GetComponent<Recorder>()});
 }
 
 TEST_F(LifecycleTest, RefsEmptyOnlyOnceDestroyed) {

@@ -144,6 +144,34 @@ bool AiMovement::Reachable(const engine::GameObject* block) const {
     return block->transform()->position().y > transform()->position().y - kOffFloorDrop;
 }
 
+namespace {
+// Every rival that exists, kept by their constructors and destructors.
+std::vector<AiMovement*>& AllRivals() {
+    static std::vector<AiMovement*> all;
+    return all;
+}
+
+// What the walk of the loaded scenes reaches: an object none of whose ancestors is being
+// destroyed (the walk does not go below such a one).
+bool Walked(const engine::GameObject& go) {
+    for (const engine::GameObject* g = &go; g; g = g->parent())
+        if (g->IsDestroying()) return false;
+    return true;
+}
+} // namespace
+
+AiMovement::AiMovement() { AllRivals().push_back(this); }
+AiMovement::~AiMovement() { std::erase(AllRivals(), this); }
+
+void AiMovement::OtherRivals(std::vector<AiMovement*>& out) const {
+    out.clear();
+    for (AiMovement* r : AllRivals()) {
+        const engine::GameObject* go = r->gameObject();
+        if (r == this || !go || !go->activeInHierarchy() || r->IsDestroying() || !Walked(*go)) continue;
+        out.push_back(r);
+    }
+}
+
 void AiMovement::GetTarget() {
     SceneHolder* holder = SceneHolder::Find();
     if (!holder) return;
@@ -153,8 +181,7 @@ void AiMovement::GetTarget() {
     const engine::GameObject* previous = targetPosition.get();
     bool skippedPrevious = false;
     // Blocks another rival carries are its own: fighting over them loses them for both.
-    engine::FindObjectsOfType<AiMovement>(m_rivals);
-    std::erase(m_rivals, this);
+    OtherRivals(m_rivals);
     for (const auto& entry : holder->Collectables()) {
         engine::GameObject* g = entry.get();
         if (!Reachable(g) || GivenUp(g)) continue;

@@ -83,6 +83,13 @@ public:
     // Starts at once if not yet moving (as the delayed start does).
     void MoveToDesiredTransform();
 
+    AiMovement();
+    ~AiMovement() override;
+    // The other rivals of the loaded scenes as FindObjectsOfType finds them (on active objects,
+    // none of them being destroyed), into `out`, in no particular order: read from the list the
+    // rivals keep of themselves, so that looking costs no walk of the scenes.
+    void OtherRivals(std::vector<AiMovement*>& out) const;
+
     void OnEnable() override;
     void Start() override;
     void Update() override;

@@ -8,7 +8,9 @@
 #include "engine/physics/CapsuleCollider.hpp"
 #include "game/Managers/Events/EventRunner.hpp"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 
 using Kestrun::Managers::Events::EventRunner;
 
@@ -394,6 +396,42 @@ TEST_F(RivalsTest, ARivalStuckInAPocketOfWallsBacksOutAndGivesItsTargetUp) {
     ASSERT_TRUE(Until([&] { return rival->target() != beyond; }, 5.0)); // stuck for 3 s
     Seconds(1.6);
     EXPECT_LT(RivalPos().x, -1.f); // backed out of the pocket, westwards
+}
+
+// The rivals a rival leaves the blocks of are those the scene walk finds, whatever becomes of
+// them: switched off, their component disabled or destroyed, their object or a parent destroyed.
+TEST_F(RivalsTest, TheOtherRivalsAreThoseTheSceneWalkFinds) {
+    auto expected = [&] {
+        std::vector<AiMovement*> all = engine::FindObjectsOfType<AiMovement>();
+        std::erase(all, rival);
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    auto others = [&] {
+        std::vector<AiMovement*> out;
+        rival->OtherRivals(out);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    engine::GameObject* parent = engine::GameObject::Create("Parent");
+    std::vector<AiMovement*> made;
+    for (int i = 0; i < 5; ++i)
+        made.push_back(engine::GameObject::Create("Other", i == 4 ? parent : nullptr)->AddComponent<AiMovement>());
+    const std::vector<std::function<void()>> steps = {
+        [] {},
+        [&] { made[0]->gameObject()->SetActive(false); },
+        [&] { made[1]->SetEnabled(false); },
+        [&] { engine::Destroy(made[2]); },
+        [&] { engine::Destroy(made[3]->gameObject()); },
+        [&] { engine::Destroy(parent); },
+        [&] { Frames(1); },
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        steps[i]();
+        EXPECT_EQ(others(), expected());
+    }
+    EXPECT_EQ(others().size(), 1u) << "the disabled one stays";
 }
 
 } // namespace
