@@ -323,30 +323,29 @@ void SceneManager::RemoveListener(int id) {
 
 // ---- finding ----
 
+namespace {
+// Visits a root and everything under it, depth first, skipping what is being destroyed.
+void WalkTree(GameObject& go, const InlineFunction<void(GameObject&)>& visit) {
+    if (go.IsDestroying()) return;
+    visit(go);
+    for (auto& ch : go.children()) WalkTree(*ch, visit);
+}
+} // namespace
+
 void ForEachSceneObject(const InlineFunction<void(GameObject&)>& visit) {
     auto& st = S();
-    auto walk = [&](auto& self, GameObject& go) -> void {
-        if (go.IsDestroying()) return;
-        visit(go);
-        for (auto& ch : go.children()) self(self, *ch);
-    };
     for (auto& s : st.scenes)
-        for (auto& r : s->roots) walk(walk, *r);
-    for (auto& r : st.dontDestroyOnLoad->roots) walk(walk, *r);
+        for (auto& r : s->roots) WalkTree(*r, visit);
+    for (auto& r : st.dontDestroyOnLoad->roots) WalkTree(*r, visit);
 }
 
 void ForEachObjectOfScene(const SceneData* scene, const InlineFunction<void(GameObject&)>& visit) {
     auto& st = S();
-    auto walk = [&](auto& self, GameObject& go) -> void {
-        if (go.IsDestroying()) return;
-        visit(go);
-        for (auto& ch : go.children()) self(self, *ch);
-    };
     for (auto& s : st.scenes)
         if (s.get() == scene)
-            for (auto& r : s->roots) walk(walk, *r);
+            for (auto& r : s->roots) WalkTree(*r, visit);
     if (st.dontDestroyOnLoad.get() == scene)
-        for (auto& r : st.dontDestroyOnLoad->roots) walk(walk, *r);
+        for (auto& r : st.dontDestroyOnLoad->roots) WalkTree(*r, visit);
 }
 
 GameObject* FindWithTag(const std::string& tag) {
