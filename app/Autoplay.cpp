@@ -50,7 +50,6 @@ constexpr double kStationFor = 8.0;    // seconds the bot gives a walk to a stat
 constexpr const char* kBlockTag = "Rock"; // the tag the blocks carry
 constexpr float kBlockHeight = 0.25f;  // a block's centre above the floor
 constexpr float kHoleMouth = 1.2f;     // a way to a hole is looked along up to this short of it
-constexpr size_t kRayHitsReserve = 64;  // hits along one clear-way ray, room kept up front
 constexpr size_t kSkippedReserve = 32;
 constexpr size_t kBlocksReserve = 1024; // blocks a level holds (the benchmark tops up to 500)  // blocks given up on at once, room kept for them up front
 
@@ -67,23 +66,12 @@ float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
 }
 // No wall, pillar or post (a static solid collider) stands on the straight way from `from` to
 // `to` at a block's height: a person pushes the blocks that have a clear run to the hole.
-// ClearWay's hits, kept between calls (with room made in Configure): the bot's frame allocates
-// nothing.
-std::vector<engine::RaycastHit>& ClearWayHits() {
-    static std::vector<engine::RaycastHit> hits;
-    return hits;
-}
 bool ClearWay(Vector2 from, Vector2 to) {
     const Vector2 d = to - from;
     const float length = glm::length(d) - kHoleMouth;
     if (length <= 0.f) return true;
     const Vector3 origin(from.x, kBlockHeight, from.y);
-    std::vector<engine::RaycastHit>& hits = ClearWayHits();
-    engine::Physics::RaycastAll(origin, Vector3(d.x, 0.f, d.y), hits, length, engine::Physics::kAllLayers,
-                                engine::QueryTriggerInteraction::Ignore);
-    for (const engine::RaycastHit& hit : hits)
-        if (hit.collider && !hit.rigidbody && !hit.collider->isTrigger()) return false;
-    return true;
+    return !engine::Physics::RaycastStaticSolid(origin, Vector3(d.x, 0.f, d.y), length);
 }
 Vector2 PressPoint() {
     return {engine::Screen::width * 0.5f, engine::Screen::height * 0.3f};
@@ -97,7 +85,6 @@ Autoplay::~Autoplay() {
 void Autoplay::Configure(const AutoplayOptions& options) {
     m_options = options;
     m_skipped.reserve(kSkippedReserve);
-    ClearWayHits().reserve(kRayHitsReserve);
     m_blocks.reserve(kBlocksReserve);
     if (!options.reportFile.empty()) m_report = std::fopen(options.reportFile.c_str(), "a");
     if (!options.reportFile.empty() && !m_report)

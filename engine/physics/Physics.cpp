@@ -270,6 +270,38 @@ size_t Physics::RaycastAll(const Vector3& origin, const Vector3& direction, std:
     return hits.size();
 }
 
+namespace {
+// The first static solid hit ends the cast: only whether there is one is asked.
+struct StaticSolidCallback final : btCollisionWorld::RayResultCallback {
+    int mask = -1;
+    bool found = false;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!RayResultCallback::needsCollision(proxy)) return false;
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() != detail::kColliderObject) return false; // a body, or not ours
+        const Collider* c = PhysicsWorld::ColliderOf(o, -1);
+        return c && !c->isTrigger() && (mask & (1 << c->gameObject()->layer())) != 0;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
+        found = true;
+        m_collisionObject = r.m_collisionObject;
+        m_closestHitFraction = 0;
+        return 0;
+    }
+};
+} // namespace
+
+bool Physics::RaycastStaticSolid(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask) {
+    const Vector3 dir = Normalized(direction);
+    if (dir == Vector3(0) || !(maxDistance > 0)) return false;
+    PhysicsWorld& w = PhysicsWorld::Get();
+    w.Sync();
+    StaticSolidCallback cb;
+    cb.mask = layerMask;
+    w.bullet().rayTest(ToBt(origin), ToBt(origin + dir * std::min(maxDistance, kMaxRayLength)), cb);
+    return cb.found;
+}
+
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask,
                                               QueryTriggerInteraction q) {
     std::vector<Collider*> found;

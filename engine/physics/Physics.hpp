@@ -61,6 +61,12 @@ public:
                              float maxDistance = 1e30f, int layerMask = kDefaultRaycastLayers,
                              QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
+    // Whether the ray meets a static solid collider (no body, not a trigger) in `layerMask`
+    // within maxDistance: what RaycastAll would find among its hits with no rigidbody, without
+    // the exact tests of the bodies along the way.
+    static bool RaycastStaticSolid(const Vector3& origin, const Vector3& direction, float maxDistance = 1e30f,
+                                   int layerMask = kDefaultRaycastLayers);
+
     // Colliders that overlap (or touch) the sphere / the box; each collider once.
     static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
                                                 int layerMask = kAllLayers,

@@ -49,6 +49,33 @@ TEST_F(PhysicsTest, RaycastHonoursTheLayerMaskAndTriggerOption) {
     EXPECT_EQ(all[2].collider->name(), "Floor");
 }
 
+// Only static solids count: bodies and triggers on the way are passed over. A collider whose body
+// is switched off is static again, and counts.
+TEST_F(PhysicsTest, RaycastStaticSolidFindsOnlyStaticSolids) {
+    StaticBox("Wall", {0, 1, 5}, {10, 2, 1}, false, 6);
+    StaticBox("Mist", {0, 1, -5}, {10, 2, 1}, true);
+    Crate("Crate", {5, 1, 0});
+    GameObject* parked = Make("Parked", {-5, 1, 0});
+    parked->AddComponent<BoxCollider>();
+    parked->AddComponent<Rigidbody>()->SetEnabled(false);
+    Steps(1);
+    struct Case {
+        const char* what;
+        Vector3 direction;
+        int mask;
+        bool expected;
+    } cases[] = {
+        {"a wall", {0, 0, 1}, Physics::kAllLayers, true},
+        {"a wall on a layer left out", {0, 0, 1}, ~(1 << 6), false},
+        {"a trigger", {0, 0, -1}, Physics::kAllLayers, false},
+        {"a body", {1, 0, 0}, Physics::kAllLayers, false},
+        {"a switched-off body's collider", {-1, 0, 0}, Physics::kAllLayers, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Physics::RaycastStaticSolid({0, 1, 0}, c.direction, 20.f, c.mask), c.expected) << c.what;
+    EXPECT_FALSE(Physics::RaycastStaticSolid({0, 1, 0}, {0, 0, 1}, 3.f)) << "the wall is beyond reach";
+}
+
 TEST_F(PhysicsTest, QueriesSeeTransformsMovedSinceTheLastStep) {
     GameObject* wall = StaticBox("Wall", {0, 0, 0}, {1, 1, 1});
     Steps(1);
