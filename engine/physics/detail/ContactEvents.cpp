@@ -137,9 +137,21 @@ void PhysicsWorld::CollectPairs() {
     m_pointBase = m_points.data();
     const uint64_t pass = ++m_contactPass;
     bool join = false; // some run continues the run of another manifold
+    // Place `index` joins the current run of the pair (a on objectA, b on objectB), or starts one.
+    auto appendRun = [this, &join](const PairKey& key, Collider* a, Collider* b, const btCollisionObject* objectA,
+                                   const btCollisionObject* objectB, bool trigger, int32_t manifold, uint32_t index) {
+        if (!m_runs.empty() && m_runs.back().key == key) {
+            if (m_runs.back().first + m_runs.back().count == index) {
+                ++m_runs.back().count;
+                return;
+            }
+            join |= m_runs.back().manifold != manifold || manifold < 0;
+        }
+        m_runs.push_back({key, a, b, index, 1, manifold, objectA, objectB, trigger});
+    };
     // One touching point of the pair (c0 on o0, c1 on o1), written to place `index` and
     // appended to the current run.
-    auto add = [this, &join](const btManifoldPoint& pt, Collider* c0, Collider* c1, const btCollisionObject* o0,
+    auto add = [this, &appendRun](const btManifoldPoint& pt, Collider* c0, Collider* c1, const btCollisionObject* o0,
                              const btCollisionObject* o1, bool trigger, int32_t manifold, uint32_t index) {
         // Pairs are keyed with the lower instance id first; the normal is stored as seen by
         // that first collider (pointing from the second towards it).
@@ -155,14 +167,7 @@ void PhysicsWorld::CollectPairs() {
         cp.separation = pt.getDistance();
         cp.thisCollider = a;
         cp.otherCollider = b;
-        if (!m_runs.empty() && m_runs.back().key == key) {
-            if (m_runs.back().first + m_runs.back().count == index) {
-                ++m_runs.back().count;
-                return;
-            }
-            join |= m_runs.back().manifold != manifold || manifold < 0;
-        }
-        m_runs.push_back({key, a, b, index, 1, manifold, swap ? o1 : o0, swap ? o0 : o1, trigger});
+        appendRun(key, a, b, swap ? o1 : o0, swap ? o0 : o1, trigger, manifold, index);
     };
     // The active flag a side's manifold memo watches.
     auto activeFlag = [](const btCollisionObject* o) -> const bool* {
@@ -171,6 +176,7 @@ void PhysicsWorld::CollectPairs() {
         return o->isStaticObject() ? &kIdleSide : &kBusySide;
     };
     const int n = m_dispatcher->getNumManifolds();
+    const uint64_t componentEdits = GameObject::componentEditCount();
     if (m_memos.size() < static_cast<size_t>(n)) m_memos.resize(static_cast<size_t>(n));
     if (m_points.size() < kSlotPoints * static_cast<size_t>(n)) {
         m_points.resize(kSlotPoints * static_cast<size_t>(n));
@@ -186,7 +192,9 @@ void PhysicsWorld::CollectPairs() {
         const int count = m->getNumContacts();
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        const bool known = memo.manifold == m && memo.epoch == m_structureEpoch && memo.o0 == o0 && memo.o1 == o1;
+        // A memo of a pair nobody handled holds until a component comes or goes (a handler may).
+        const bool known = memo.manifold == m && memo.epoch == m_structureEpoch && memo.o0 == o0 && memo.o1 == o1 &&
+                           (memo.handled || memo.componentEdits == componentEdits);
         if (known && memo.pass + 1 == pass && memo.contacts == count && !*memo.active0 && !*memo.active1) {
             // Untouched since the last pass: the same touching points, in the same places.
             memo.pass = pass;
@@ -210,7 +218,9 @@ void PhysicsWorld::CollectPairs() {
             // A side of several solids names a collider per point: nothing to remember.
             memo.usable = !perPoint && memo.c0 && memo.c1 && memo.c0 != memo.c1;
             if (perPoint) memo.epoch = ~0ull;
+            memo.componentEdits = componentEdits;
             if (memo.usable) {
+                memo.handled = HandlesContacts(*memo.c0) || HandlesContacts(*memo.c1);
                 memo.trigger = memo.c0->isTrigger() || memo.c1->isTrigger();
                 const uint64_t k0 = InstanceKey(*memo.c0), k1 = InstanceKey(*memo.c1);
                 memo.swap = k1 < k0;
@@ -228,6 +238,19 @@ void PhysicsWorld::CollectPairs() {
             Collider* c0 = memo.c0;
             Collider* c1 = memo.c1;
             const float touch = memo.trigger ? kTriggerTouch : kSolidTouch;
+            if (!memo.handled) {
+                // No component of either side handles contacts, so no call reads the points:
+                // whether the pair touches is all that counts, and the first touching point
+                // stands for them all (its place is not written).
+                for (int p = 0; p < count; ++p)
+                    if (m->getContactPoint(p).getDistance() <= touch) {
+                        appendRun(memo.key, memo.swap ? c1 : c0, memo.swap ? c0 : c1, memo.swap ? o1 : o0,
+                                  memo.swap ? o0 : o1, memo.trigger, i, at++);
+                        break;
+                    }
+                memo.count = at - slot;
+                continue;
+            }
             for (int p = 0; p < count; ++p) {
                 const btManifoldPoint& pt = m->getContactPoint(p);
                 if (pt.getDistance() <= touch) add(pt, c0, c1, o0, o1, memo.trigger, i, at++);
@@ -426,21 +449,34 @@ void PhysicsWorld::Send(Collider& self, Collider& other, const Ref<Collider>& ot
 // For a collider in the world the receivers and whether they have such a component are
 // remembered until a component comes or goes anywhere or the world's structure changes; only
 // their activity is read each time.
+void PhysicsWorld::RefreshReceivers(Collider& self) {
+    detail::ColliderState& st = *self.m_state;
+    if (st.receiversComponentEdits == GameObject::componentEditCount() && st.receiversEpoch == m_structureEpoch) return;
+    st.receiversComponentEdits = GameObject::componentEditCount();
+    st.receiversEpoch = m_structureEpoch;
+    st.receivers[0] = self.gameObject();
+    st.receivers[1] = st.owner && st.owner->gameObject() != self.gameObject() ? st.owner->gameObject() : nullptr;
+    for (int i = 0; i < 2; ++i) {
+        st.handles[i] = false;
+        if (GameObject* go = st.receivers[i])
+            for (const auto& comp : go->components())
+                if (comp->callbacks() & kCallsContacts) st.handles[i] = true;
+    }
+}
+
+// Whether a receiver of the collider's contacts has a component that handles them, active or
+// not (Listens asks about now; this answer holds until a component comes or goes, or the
+// world's structure changes). A collider outside this world counts as handled.
+bool PhysicsWorld::HandlesContacts(Collider& self) {
+    if (self.m_state->world != this) return true;
+    RefreshReceivers(self);
+    return self.m_state->handles[0] || self.m_state->handles[1];
+}
+
 bool PhysicsWorld::Listens(Collider& self) {
     detail::ColliderState& st = *self.m_state;
     if (st.world == this) {
-        if (st.receiversComponentEdits != GameObject::componentEditCount() || st.receiversEpoch != m_structureEpoch) {
-            st.receiversComponentEdits = GameObject::componentEditCount();
-            st.receiversEpoch = m_structureEpoch;
-            st.receivers[0] = self.gameObject();
-            st.receivers[1] = st.owner && st.owner->gameObject() != self.gameObject() ? st.owner->gameObject() : nullptr;
-            for (int i = 0; i < 2; ++i) {
-                st.handles[i] = false;
-                if (GameObject* go = st.receivers[i])
-                    for (const auto& comp : go->components())
-                        if (comp->callbacks() & kCallsContacts) st.handles[i] = true;
-            }
-        }
+        RefreshReceivers(self);
         return (st.handles[0] && st.receivers[0]->activeInHierarchy()) ||
                (st.handles[1] && st.receivers[1]->activeInHierarchy());
     }

@@ -306,6 +306,10 @@ private:
         Collider* c1 = nullptr;
         PairKey key;
         bool usable = false;    // both sides resolved to two different colliders
+        // Some receiver of either side handles contacts (HandlesContacts), as of componentEdits:
+        // an unhandled pair's points are not written (see CollectPairs).
+        bool handled = true;
+        uint64_t componentEdits = ~0ull;
         bool swap = false;      // c1 has the lower key (it is the pair's first collider)
         bool trigger = false;
         int contacts = 0;       // the manifold's point count then
@@ -338,6 +342,8 @@ private:
     bool SortRunsByMemo();
     void DispatchEvents();
     bool Listens(Collider& self);
+    void RefreshReceivers(Collider& self);
+    bool HandlesContacts(Collider& self);
     void Send(Collider& self, Collider& other, const Ref<Collider>& otherRef, Phase phase,
               Collision* collision);
     void BuildCollision(Collision& out, Collider& self, Collider& other, const PairEvent& ev,

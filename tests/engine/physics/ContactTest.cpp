@@ -218,6 +218,29 @@ TEST_F(PhysicsTest, ASleepingStackKeepsItsPairsAndItsContacts) {
     EXPECT_EQ(highRec->Count("CollisionExit", "Low"), 1);
 }
 
+// Pairs that nobody handles are tracked without their points; a handler that comes later, on
+// a pair awake or asleep, gets a stay (not an enter) with every touching point.
+TEST_F(PhysicsTest, AHandlerAddedToATouchingPairGetsItsFullContacts) {
+    Floor();
+    Rigidbody* resting = Crate("Resting", {0, 0.5f, 0});
+    Rigidbody* sliding = Crate("Sliding", {4, 0.5f, 0});
+    Step(4);
+    ASSERT_TRUE(resting->IsSleeping());
+    sliding->SetVelocity({0.5f, 0, 0});
+    Steps(1);
+    ASSERT_FALSE(sliding->IsSleeping());
+    for (Rigidbody* rb : {resting, sliding}) {
+        auto* rec = rb->gameObject()->AddComponent<Recorder>();
+        rb->WakeUp();
+        Steps(1);
+        EXPECT_EQ(rec->Count("CollisionEnter", "Floor"), 0) << rb->name();
+        EXPECT_EQ(rec->Count("CollisionStay", "Floor"), 1) << rb->name();
+        const std::vector<ContactPoint>& points = rec->lastContacts["Floor"];
+        EXPECT_EQ(points.size(), 4u) << rb->name() << ": a box on the floor touches at its four corners";
+        for (const ContactPoint& p : points) EXPECT_NEAR(p.point.y, 0.f, 0.05f) << rb->name();
+    }
+}
+
 // Which objects handle contacts is remembered between steps: a handler added, removed or
 // switched off in play is noticed on the next step, on the collider's object and on its body's.
 TEST_F(PhysicsTest, ContactHandlersAddedOrRemovedInPlayAreNoticed) {
