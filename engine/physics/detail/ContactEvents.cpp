@@ -97,7 +97,7 @@ void PhysicsWorld::CollectCompact() {
         if (!m_runs.empty() && m_runs.back().key == key && m_runs.back().first + m_runs.back().count == index)
             ++m_runs.back().count;
         else
-            m_runs.push_back({key, a, b, index, 1, -1, swap ? o1 : o0, swap ? o0 : o1, trigger});
+            PushRun(key, a, b, index, 1, -1, swap ? o1 : o0, swap ? o0 : o1, trigger);
     };
     const int n = m_dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -147,7 +147,7 @@ void PhysicsWorld::CollectPairs() {
             }
             join |= m_runs.back().manifold != manifold || manifold < 0;
         }
-        m_runs.push_back({key, a, b, index, 1, manifold, objectA, objectB, trigger});
+        PushRun(key, a, b, index, 1, manifold, objectA, objectB, trigger);
     };
     // One touching point of the pair (c0 on o0, c1 on o1), written to place `index` and
     // appended to the current run.
@@ -200,8 +200,8 @@ void PhysicsWorld::CollectPairs() {
             memo.pass = pass;
             if (memo.count == 0) continue;
             if (!m_runs.empty() && m_runs.back().key == memo.key) join = true;
-            m_runs.push_back({memo.key, memo.swap ? memo.c1 : memo.c0, memo.swap ? memo.c0 : memo.c1, slot,
-                              memo.count, i, memo.swap ? o1 : o0, memo.swap ? o0 : o1, memo.trigger});
+            PushRun(memo.key, memo.swap ? memo.c1 : memo.c0, memo.swap ? memo.c0 : memo.c1, slot, memo.count, i,
+                    memo.swap ? o1 : o0, memo.swap ? o0 : o1, memo.trigger);
             continue;
         }
         if (!known) {
@@ -281,7 +281,11 @@ void PhysicsWorld::CollectPairs() {
         size_t j = i + 1;
         while (j < m_runOrder.size() && m_runOrder[j].key == m_runOrder[i].key) ++j;
         const ContactRun& r = Run(i);
-        m_currPairs.push_back({r.key, Ref<Collider>(r.a), Ref<Collider>(r.b), r.trigger});
+        PairState& pair = m_currPairs.emplace_back();
+        pair.key = r.key;
+        pair.a = Ref<Collider>(r.a);
+        pair.b = Ref<Collider>(r.b);
+        pair.trigger = r.trigger;
         m_currRuns.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
         i = j;
     }
@@ -293,23 +297,23 @@ void PhysicsWorld::CollectPairs() {
         if (c == m_currPairs.size() ||
             (p < m_prevPairs.size() && m_prevPairs[p].key < m_currPairs[c].key)) {
             const PairState& s = m_prevPairs[p++];
-            m_events.push_back({Phase::Exit, s.trigger, s.a, s.b, 0, 0});
+            PushEvent(Phase::Exit, s.trigger, s.a, s.b, 0, 0);
         } else if (p == m_prevPairs.size() || m_currPairs[c].key < m_prevPairs[p].key) {
             const PairState& s = m_currPairs[c];
-            m_events.push_back({Phase::Enter, s.trigger, s.a, s.b, m_currRuns[c].first,
-                                m_currRuns[c].second});
+            PushEvent(Phase::Enter, s.trigger, s.a, s.b, m_currRuns[c].first,
+                                m_currRuns[c].second);
             ++c;
         } else {
             PairState& s = m_currPairs[c];
             // A pair whose trigger flag flipped is a new pair of the other kind.
             if (s.trigger != m_prevPairs[p].trigger) {
-                m_events.push_back({Phase::Exit, m_prevPairs[p].trigger, s.a, s.b, 0, 0});
-                m_events.push_back({Phase::Enter, s.trigger, s.a, s.b, m_currRuns[c].first,
-                                    m_currRuns[c].second});
+                PushEvent(Phase::Exit, m_prevPairs[p].trigger, s.a, s.b, 0, 0);
+                PushEvent(Phase::Enter, s.trigger, s.a, s.b, m_currRuns[c].first,
+                                    m_currRuns[c].second);
             } else if (const ContactRun& r = Run(m_currRuns[c].first);
                        IsAwake(*r.a, *r.objectA) || IsAwake(*r.b, *r.objectB)) {
-                m_events.push_back({Phase::Stay, s.trigger, s.a, s.b, m_currRuns[c].first,
-                                    m_currRuns[c].second});
+                PushEvent(Phase::Stay, s.trigger, s.a, s.b, m_currRuns[c].first,
+                                    m_currRuns[c].second);
             }
             ++p;
             ++c;

@@ -317,10 +317,10 @@ private:
         uint32_t sorted = ~0u;  // its run's place in that pass's sorted order; ~0u: no run
     };
     struct PairEvent {
-        Phase phase;
-        bool trigger;
+        Phase phase = Phase::Enter;
+        bool trigger = false;
         Ref<Collider> a, b;
-        uint32_t runBegin, runEnd; // into m_runOrder; empty for exits
+        uint32_t runBegin = 0, runEnd = 0; // into m_runOrder; empty for exits
     };
 
     void ResolveStructure();
@@ -399,6 +399,32 @@ private:
     std::vector<ContactRun> m_runs;     // as the manifolds gave them (see SortRuns)
     std::vector<RunOrder> m_runOrder;   // m_runs in pair key order (see SortRuns)
     const ContactRun& Run(size_t sorted) const { return m_runs[m_runOrder[sorted].index]; }
+    // The contact pass appends runs, pairs and events for most manifolds every step. Each is
+    // written field by field in its place: copying a temporary just written on the stack
+    // stalls (the wide loads of the copy wait for the narrow stores that built it).
+    void PushRun(const PairKey& key, Collider* a, Collider* b, uint32_t first, uint32_t count, int32_t manifold,
+                 const btCollisionObject* objectA, const btCollisionObject* objectB, bool trigger) {
+        ContactRun& r = m_runs.emplace_back();
+        r.key = key;
+        r.a = a;
+        r.b = b;
+        r.first = first;
+        r.count = count;
+        r.manifold = manifold;
+        r.objectA = objectA;
+        r.objectB = objectB;
+        r.trigger = trigger;
+    }
+    void PushEvent(Phase phase, bool trigger, const Ref<Collider>& a, const Ref<Collider>& b, uint32_t runBegin,
+                   uint32_t runEnd) {
+        PairEvent& e = m_events.emplace_back();
+        e.phase = phase;
+        e.trigger = trigger;
+        e.a = a;
+        e.b = b;
+        e.runBegin = runBegin;
+        e.runEnd = runEnd;
+    }
     std::vector<PairState> m_prevPairs, m_currPairs;
     std::vector<std::pair<uint32_t, uint32_t>> m_currRuns; // run range of each current pair
     std::vector<PairEvent> m_events;
