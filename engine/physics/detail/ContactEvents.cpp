@@ -300,20 +300,19 @@ void PhysicsWorld::CollectPairs() {
             PushEvent(Phase::Exit, s.trigger, s.a, s.b, 0, 0);
         } else if (p == m_prevPairs.size() || m_currPairs[c].key < m_prevPairs[p].key) {
             const PairState& s = m_currPairs[c];
-            PushEvent(Phase::Enter, s.trigger, s.a, s.b, m_currRuns[c].first,
-                                m_currRuns[c].second);
+            PushEvent(Phase::Enter, s.trigger, s.a, s.b, m_currRuns[c].first, m_currRuns[c].second);
             ++c;
         } else {
             PairState& s = m_currPairs[c];
             // A pair whose trigger flag flipped is a new pair of the other kind.
             if (s.trigger != m_prevPairs[p].trigger) {
                 PushEvent(Phase::Exit, m_prevPairs[p].trigger, s.a, s.b, 0, 0);
-                PushEvent(Phase::Enter, s.trigger, s.a, s.b, m_currRuns[c].first,
-                                    m_currRuns[c].second);
+                PushEvent(Phase::Enter, s.trigger, s.a, s.b, m_currRuns[c].first, m_currRuns[c].second);
             } else if (const ContactRun& r = Run(m_currRuns[c].first);
-                       IsAwake(*r.a, *r.objectA) || IsAwake(*r.b, *r.objectB)) {
-                PushEvent(Phase::Stay, s.trigger, s.a, s.b, m_currRuns[c].first,
-                                    m_currRuns[c].second);
+                       Handled(r) && (IsAwake(*r.a, *r.objectA) || IsAwake(*r.b, *r.objectB))) {
+                // A stay nobody handles would call nothing: it is left out (a handler added
+                // during this step's calls hears of the pair from the next step on).
+                PushEvent(Phase::Stay, s.trigger, s.a, s.b, m_currRuns[c].first, m_currRuns[c].second);
             }
             ++p;
             ++c;
@@ -475,6 +474,13 @@ bool PhysicsWorld::HandlesContacts(Collider& self) {
     if (self.m_state->world != this) return true;
     RefreshReceivers(self);
     return self.m_state->handles[0] || self.m_state->handles[1];
+}
+
+// Whether either collider of a run's pair has a handler: the manifold's memo knows, for a run
+// of one manifold.
+bool PhysicsWorld::Handled(const ContactRun& r) {
+    if (r.manifold >= 0) return m_memos[static_cast<size_t>(r.manifold)].handled;
+    return HandlesContacts(*r.a) || HandlesContacts(*r.b);
 }
 
 bool PhysicsWorld::Listens(Collider& self) {

@@ -344,6 +344,7 @@ private:
     bool Listens(Collider& self);
     void RefreshReceivers(Collider& self);
     bool HandlesContacts(Collider& self);
+    bool Handled(const ContactRun& r);
     void Send(Collider& self, Collider& other, const Ref<Collider>& otherRef, Phase phase,
               Collision* collision);
     void BuildCollision(Collision& out, Collider& self, Collider& other, const PairEvent& ev,
