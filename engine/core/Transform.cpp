@@ -10,6 +10,22 @@
 namespace engine {
 
 uint64_t Transform::s_editCount = 0;
+uint64_t Transform::s_parentEditCount = 0;
+std::vector<uint32_t> Transform::s_watchedEdits;
+bool Transform::s_watchedEditsOverflowed = false;
+bool Transform::s_watchedEditsPaused = false;
+
+namespace {
+// Watched edits logged between two looks at most (the physics world looks several times a
+// frame); beyond it the log says it overflowed. Room is made on the first edit, once.
+constexpr size_t kWatchedEditsKept = 4096;
+} // namespace
+
+void Transform::LogWatchedEdit() {
+    if (s_watchedEdits.capacity() < kWatchedEditsKept) s_watchedEdits.reserve(kWatchedEditsKept);
+    if (s_watchedEdits.size() < kWatchedEditsKept) s_watchedEdits.push_back(m_watchTag);
+    else s_watchedEditsOverflowed = true;
+}
 
 Transform* Transform::root() const {
     const Transform* t = this;
@@ -198,6 +214,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vector3 ws = lossyScale();
 
     // Detach: take ownership from the old parent or the scene's roots.
+    ++s_parentEditCount;
     std::unique_ptr<GameObject> owned = go->ReleaseFromOwner();
     if (!owned) {
         Log::Error("SetParent: \"" + go->name() + "\" is not in a scene");

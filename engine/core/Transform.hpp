@@ -10,6 +10,7 @@
 #include "engine/core/Math.hpp"
 
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -88,6 +89,28 @@ public:
     static uint64_t editCount() { return s_editCount; }
     bool hasChanged = false;
 
+    // Edits of watched transforms are logged for their watcher (the physics world), which then
+    // looks at the transforms edited since it last looked instead of checking every transform
+    // it follows. A watch tag is the watcher's own number for the transform; 0 watches nothing.
+    void SetWatchTag(uint32_t tag) { m_watchTag = tag; }
+    uint32_t watchTag() const { return m_watchTag; }
+    // The tags of the watched transforms edited since the log was last cleared, in edit order
+    // (a transform edited twice is there twice). Overflowed: more were edited than the log
+    // holds, and some are missing.
+    static const std::vector<uint32_t>& watchedEdits() { return s_watchedEdits; }
+    static bool watchedEditsOverflowed() { return s_watchedEditsOverflowed; }
+    static void ClearWatchedEdits() {
+        s_watchedEdits.clear();
+        s_watchedEditsOverflowed = false;
+    }
+    // While paused, watched edits are not logged (the watcher writing poses it already knows);
+    // NoteWatchedEdit logs this transform's tag by hand.
+    static void PauseWatchedEdits(bool paused) { s_watchedEditsPaused = paused; }
+    void NoteWatchedEdit() { if (m_watchTag) LogWatchedEdit(); }
+    // Bumped whenever a transform gets another parent: the chains of parents a watcher follows
+    // may have changed.
+    static uint64_t parentEditCount() { return s_parentEditCount; }
+
 private:
     struct WorldCache {
         Matrix4x4 matrix{1.f};
@@ -105,12 +128,19 @@ private:
         ++m_version;
         ++s_editCount;
         hasChanged = true;
+        if (m_watchTag && !s_watchedEditsPaused) LogWatchedEdit();
     }
+    void LogWatchedEdit();
     static uint64_t s_editCount;
+    static uint64_t s_parentEditCount;
+    static std::vector<uint32_t> s_watchedEdits;
+    static bool s_watchedEditsOverflowed;
+    static bool s_watchedEditsPaused;
     Vector3 m_localPosition{0};
     Quaternion m_localRotation{1, 0, 0, 0};
     Vector3 m_localScale{1};
     uint64_t m_version = 0;
+    uint32_t m_watchTag = 0;
     mutable WorldCache m_world;
 };
 

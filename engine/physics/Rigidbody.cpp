@@ -196,7 +196,7 @@ void Rigidbody::MovePosition(const Vector3& p) {
         return;
     }
     m_state->moveHasPosition = true;
-    m_state->world->NoteMove();
+    m_state->world->NoteMove(*m_state);
     m_state->movePosition = p;
 }
 
@@ -206,7 +206,7 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
         return;
     }
     m_state->moveHasRotation = true;
-    m_state->world->NoteMove();
+    m_state->world->NoteMove(*m_state);
     m_state->moveRotation = glm::normalize(q);
 }
 

@@ -204,6 +204,14 @@ PhysicsWorld::PhysicsWorld() {
     m_currRuns.reserve(kContactsReserve);
     m_events.reserve(kContactsReserve);
     m_standalone.reserve(kObjectsReserve);
+    // The watches: a transform per object and ancestor, an item per object per chain link.
+    constexpr size_t kChainLinks = 8;
+    m_watchedTransforms.reserve(kObjectsReserve * 2);
+    m_watchStart.reserve(kObjectsReserve * 2 + 1);
+    m_watchItems.reserve(kObjectsReserve * kChainLinks);
+    m_pushBodies.reserve(kObjectsReserve);
+    m_pushStandalone.reserve(kObjectsReserve);
+    m_moving.reserve(kObjectsReserve);
     m_pending.reserve(kObjectsReserve);
     m_dirty.reserve(kObjectsReserve);
     m_targets.reserve(kContactsReserve);
@@ -295,6 +303,10 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (st.dirty) {
         std::erase(m_dirty, &rb);
         st.dirty = false;
+    }
+    if (st.moveListed) {
+        std::erase(m_moving, &st);
+        st.moveListed = false;
     }
     Rigidbody* last = m_bodies.back();
     m_bodies[st.listIndex] = last;
@@ -512,6 +524,12 @@ void PhysicsWorld::RefilterAll() {
 
 // With no layer edited since the last pass, every object's layer is the one it was filed
 // under (filing and rebuilding take the current layer), so the layer checks are left out.
+// A pass pushes, in list order (bodies, then standalone colliders), every object whose chain of
+// transforms changed since it was last pushed or pulled, and every body with a move pending.
+// While the watches hold, only the objects that follow a transform edited since the last pass
+// can be among them (PushEdited); otherwise every object is looked at (PushAll) and the watches
+// are taken again. Both push the same objects in the same order: Bullet's broadphase, and so
+// the simulation, depends on that order.
 void PhysicsWorld::PushPoses() {
     const uint64_t edits = Transform::editCount(), layerEdits = GameObject::layerEditCount();
     if (edits == m_pushedEdits && layerEdits == m_pushedLayerEdits && !m_movesPending) return;
@@ -519,16 +537,134 @@ void PhysicsWorld::PushPoses() {
     m_pushedEdits = edits;
     m_pushedLayerEdits = layerEdits;
     m_movesPending = false;
-    for (BodyState* st : m_bodyStates)
-        if (st->inWorld) PushBody(*st, checkLayers);
     if (m_standaloneStale) {
         m_standalone.clear();
         for (Collider* c : m_colliders)
             if (c->m_state->objectInWorld) m_standalone.push_back(c->m_state.get());
         m_standaloneStale = false;
+        m_watchesValid = false;
     }
+    const bool watchesHold = m_watchesValid && !checkLayers && m_watchEpoch == m_structureEpoch &&
+                             m_watchParentEdits == Transform::parentEditCount() &&
+                             !Transform::watchedEditsOverflowed();
+    if (watchesHold) {
+        PushEdited();
+    } else {
+        PushAll(checkLayers);
+        BuildWatches();
+    }
+    Transform::ClearWatchedEdits();
+}
+
+void PhysicsWorld::PushAll(bool checkLayers) {
+    for (BodyState* st : m_bodyStates)
+        if (st->inWorld) PushBody(*st, checkLayers);
     for (ColliderState* st : m_standalone)
         if (st->objectInWorld) PushStandalone(*st, checkLayers);
+}
+
+void PhysicsWorld::PushEdited() {
+    const uint64_t pass = ++m_pushPass;
+    m_pushBodies.clear();
+    m_pushStandalone.clear();
+    const uint32_t generation = m_watchGeneration;
+    const uint32_t watches = static_cast<uint32_t>(m_watchStart.size()) - 1;
+    for (const uint32_t tag : Transform::watchedEdits()) {
+        const uint32_t k = (tag & ((1u << kWatchIndexBits) - 1)) - 1;
+        if (tag >> kWatchIndexBits != generation || k >= watches) continue; // no longer followed
+        for (uint32_t i = m_watchStart[k]; i < m_watchStart[k + 1]; ++i) {
+            const uint32_t item = m_watchItems[i];
+            if (item & kStandaloneItem) {
+                ColliderState& st = *m_standalone[item & ~kStandaloneItem];
+                if (st.pushPass == pass) continue;
+                st.pushPass = pass;
+                m_pushStandalone.push_back(item & ~kStandaloneItem);
+            } else {
+                BodyState& st = *m_bodyStates[item];
+                if (st.pushPass == pass) continue;
+                st.pushPass = pass;
+                m_pushBodies.push_back(item);
+            }
+        }
+    }
+    // Bodies with a move pending are pushed by every pass until the step takes the move.
+    std::erase_if(m_moving, [](BodyState* st) {
+        if (st->moveHasPosition || st->moveHasRotation) return false;
+        st->moveListed = false;
+        return true;
+    });
+    for (BodyState* st : m_moving)
+        if (st->pushPass != pass) {
+            st->pushPass = pass;
+            m_pushBodies.push_back(static_cast<uint32_t>(st->listIndex));
+        }
+    std::sort(m_pushBodies.begin(), m_pushBodies.end());
+    std::sort(m_pushStandalone.begin(), m_pushStandalone.end());
+    for (const uint32_t i : m_pushBodies)
+        if (m_bodyStates[i]->inWorld) PushBody(*m_bodyStates[i], false);
+    for (const uint32_t i : m_pushStandalone)
+        if (m_standalone[i]->objectInWorld) PushStandalone(*m_standalone[i], false);
+}
+
+// Gives every transform that a live body or standalone collider follows (its own and each
+// ancestor's) a watch tag of a new generation, and lists under each the objects that follow it.
+// Tags of older generations still on transforms are ignored when their edits are read.
+void PhysicsWorld::BuildWatches() {
+    m_watchesValid = false;
+    constexpr uint32_t kGenerations = 1u << (32 - kWatchIndexBits);
+    m_watchGeneration = m_watchGeneration + 1 < kGenerations ? m_watchGeneration + 1 : 1;
+    const uint32_t generation = m_watchGeneration;
+    m_watchedTransforms.clear();
+    m_watchStart.clear();
+    // The watch of each link of each object's chain (made on first sight), counted in
+    // m_watchStart, then the items placed by those counts.
+    auto watchOf = [&](Transform* t) -> uint32_t {
+        const uint32_t tag = t->watchTag();
+        if (tag >> kWatchIndexBits == generation) return (tag & ((1u << kWatchIndexBits) - 1)) - 1;
+        const auto k = static_cast<uint32_t>(m_watchedTransforms.size());
+        m_watchedTransforms.push_back(t);
+        m_watchStart.push_back(0);
+        t->SetWatchTag(generation << kWatchIndexBits | (k + 1));
+        return k;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        auto follow = [&](Transform* t, uint32_t item) {
+            for (; t; t = t->parent()) {
+                const uint32_t k = watchOf(t);
+                if (pass == 0) ++m_watchStart[k];
+                else m_watchItems[m_watchStart[k]++] = item;
+            }
+        };
+        for (size_t i = 0; i < m_bodyStates.size(); ++i)
+            if (m_bodyStates[i]->inWorld) follow(m_bodyStates[i]->transform, static_cast<uint32_t>(i));
+        for (size_t i = 0; i < m_standalone.size(); ++i)
+            if (m_standalone[i]->objectInWorld)
+                follow(m_standalone[i]->transform, static_cast<uint32_t>(i) | kStandaloneItem);
+        if (m_watchedTransforms.size() >= (1u << kWatchIndexBits) - 1) return; // too many: full passes
+        if (pass == 0) {
+            // Counts to starts (the second walk moves each start to its watch's end).
+            uint32_t at = 0;
+            for (uint32_t& c : m_watchStart) {
+                const uint32_t n = c;
+                c = at;
+                at += n;
+            }
+            m_watchItems.resize(at);
+        }
+    }
+    // Each start now holds its watch's end, the next watch's start: shift them up by one.
+    m_watchStart.insert(m_watchStart.begin(), 0);
+    m_watchesValid = true;
+    m_watchEpoch = m_structureEpoch;
+    m_watchParentEdits = Transform::parentEditCount();
+}
+
+// Whether some object other than the body on `t` follows `t` (a collider or body below it).
+bool PhysicsWorld::FollowedByOthers(const Transform& t) const {
+    const uint32_t tag = t.watchTag();
+    const uint32_t k = (tag & ((1u << kWatchIndexBits) - 1)) - 1;
+    if (!m_watchesValid || tag >> kWatchIndexBits != m_watchGeneration || k + 1 >= m_watchStart.size()) return true;
+    return m_watchStart[k + 1] - m_watchStart[k] > 1;
 }
 
 void PhysicsWorld::PushBody(BodyState& st, bool checkLayer) {
@@ -594,7 +730,10 @@ void PhysicsWorld::ApplyDrag(float dt) {
     }
 }
 
+// The poses written here are the bodies' own: their edits are not logged for the next pose
+// pass, except for a transform that something else follows (a trigger riding below the body).
 void PhysicsWorld::PullPoses() {
+    Transform::PauseWatchedEdits(true);
     for (BodyState* sp : m_bodyStates) {
         BodyState& st = *sp;
         const bool moved = st.moveHasPosition || st.moveHasRotation;
@@ -608,6 +747,7 @@ void PhysicsWorld::PullPoses() {
             else t.SetRotation(st.moveRotation);
             st.moveHasPosition = st.moveHasRotation = false;
             st.chainVersion = st.chain.Version(&t);
+            if (FollowedByOthers(t)) t.NoteWatchedEdit();
         } else {
             if (!st.wasActive && !moved && !st.body->isActive()) continue;
             Transform& t = *st.transform;
@@ -616,8 +756,10 @@ void PhysicsWorld::PullPoses() {
             t.SetPositionAndRotation(FromBt(pose.getOrigin()) - rot * st.com, rot);
             st.moveHasPosition = st.moveHasRotation = false;
             st.chainVersion = st.chain.Version(&t);
+            if (FollowedByOthers(t)) t.NoteWatchedEdit();
         }
     }
+    Transform::PauseWatchedEdits(false);
 }
 
 // ---- the step ----

@@ -159,6 +159,8 @@ struct ColliderState {
     Transform* transform = nullptr;
     int layer = 0;
     Vector3 scale{1};              // the absolute world scale the shape was built with
+    uint64_t pushPass = 0;         // the pose pass that last took it as a candidate
+    uint32_t standaloneIndex = 0;  // its place in the world's standalone list
 };
 
 struct BodyState {
@@ -183,6 +185,8 @@ struct BodyState {
     Transform* transform = nullptr;
     int layer = 0;
     bool moveHasPosition = false, moveHasRotation = false;
+    bool moveListed = false;           // in the world's list of bodies with a move pending
+    uint64_t pushPass = 0;             // the pose pass that last took it as a candidate
     Vector3 movePosition{0};
     Quaternion moveRotation{1, 0, 0, 0};
 };
@@ -223,7 +227,13 @@ public:
     void RemoveBody(Rigidbody& rb);
     void MarkDirty(Rigidbody& rb);
     // A body was given a MovePosition/MoveRotation target to push before the next step.
-    void NoteMove() { m_movesPending = true; }
+    void NoteMove(detail::BodyState& st) {
+        m_movesPending = true;
+        if (!st.moveListed) {
+            st.moveListed = true;
+            m_moving.push_back(&st);
+        }
+    }
 
     // The collider a Bullet object (and, for a compound, its child index) stands for. Inline:
     // contact collection asks it for many points a step.
@@ -331,6 +341,10 @@ private:
     void AddObject(btCollisionObject& o, bool body);
     void RemoveBodyFromBullet(Rigidbody& rb);
     void PushPoses();
+    void PushAll(bool checkLayers);
+    void PushEdited();
+    void BuildWatches();
+    bool FollowedByOthers(const Transform& t) const;
     void PushBody(detail::BodyState& st, bool checkLayer);
     void PushStandalone(detail::ColliderState& st, bool checkLayer);
     void ApplyDrag(float dt);
@@ -385,6 +399,22 @@ private:
     // for, a pass finds nothing to push and is skipped (queries call Sync many times a frame).
     uint64_t m_pushedEdits = ~0ull, m_pushedLayerEdits = ~0ull;
     bool m_movesPending = false;
+    std::vector<detail::BodyState*> m_moving; // bodies with a move pending (see NoteMove)
+    // Which live bodies and standalone colliders follow each watched transform (the transform
+    // itself or an ancestor of theirs): the items of watch k are m_watchItems[m_watchStart[k]]
+    // up to m_watchStart[k + 1], each a body's list index or, with kStandaloneItem set, a place
+    // in m_standalone. A transform's watch tag is the current generation and k + 1 (see
+    // BuildWatches). Taken by a full pose pass; they hold while no object enters or leaves the
+    // world, no body is rebuilt and no transform gets another parent.
+    static constexpr uint32_t kStandaloneItem = 1u << 31;
+    static constexpr int kWatchIndexBits = 20;
+    std::vector<uint32_t> m_watchStart, m_watchItems;
+    std::vector<Transform*> m_watchedTransforms; // BuildWatches' scratch: each watch's transform
+    uint32_t m_watchGeneration = 0;
+    bool m_watchesValid = false;
+    uint64_t m_watchEpoch = ~0ull, m_watchParentEdits = ~0ull;
+    uint64_t m_pushPass = 0;
+    std::vector<uint32_t> m_pushBodies, m_pushStandalone; // PushEdited's candidates
     std::vector<Collider*> m_childColliders; // AddBody's buffer (a pooled body comes back often)
     std::vector<ChildPose> m_childPoses; // RebuildBody's scratch, kept so a rebuild allocates less
 

@@ -121,6 +121,46 @@ TEST_F(PhysicsTest, EveryChangeAfterAQueryIsSeenByTheNextQuery) {
     EXPECT_TRUE(hitsAt(-10)) << "the move holds after the step";
 }
 
+// Between two passes only the objects that follow an edited transform are looked at: every way
+// a pose can change must still reach Bullet (an ancestor edited, a new parent edited after the
+// move, a trigger carried by a falling body, more edits than the world keeps track of).
+TEST_F(PhysicsTest, PosesEditedBetweenQueriesAreSeenThroughEveryChain) {
+    GameObject* top = GameObject::Create("Top");
+    GameObject* mid = GameObject::Create("Mid", top);
+    GameObject* wall = StaticBox("Wall", {0, 0, 0}, {1, 1, 1});
+    wall->transform()->SetParent(mid->transform());
+    GameObject* other = GameObject::Create("Other");
+    GameObject* spare = StaticBox("Spare", {30, 0, 0}, {1, 1, 1});
+    Rigidbody* faller = Ball("Faller", {-20, 10, 0});
+    GameObject* sensor = GameObject::Create("Sensor", faller->gameObject());
+    sensor->AddComponent<SphereCollider>()->SetIsTrigger(true);
+    Steps(2);
+    auto hitsAt = [](float x) { return Physics::Raycast({x, 5, 0}, {0, -1, 0}, 10.f); };
+    ASSERT_TRUE(hitsAt(0));
+
+    top->transform()->SetPosition({2, 0, 0});
+    EXPECT_TRUE(hitsAt(2)) << "a grandparent moved";
+    EXPECT_FALSE(hitsAt(0));
+
+    mid->transform()->SetParent(other->transform());
+    EXPECT_TRUE(hitsAt(2)) << "re-parented, keeping its world pose";
+    other->transform()->SetPosition({6, 0, 0});
+    EXPECT_TRUE(hitsAt(8)) << "the new parent moved";
+
+    for (int i = 0; i < 5000; ++i) spare->transform()->SetPosition({30, float(i % 7), 0});
+    wall->transform()->SetPosition({-4, 0, 0});
+    EXPECT_TRUE(hitsAt(-4)) << "more edits than are kept track of";
+    EXPECT_FALSE(hitsAt(8));
+
+    Steps(30);
+    const Vector3 at = faller->transform()->position();
+    ASSERT_LT(at.y, 9.f) << "the body fell";
+    std::vector<Collider*> found;
+    Physics::OverlapSphere(at, 0.1f, found, Physics::kAllLayers, QueryTriggerInteraction::Collide);
+    EXPECT_NE(std::find(found.begin(), found.end(), sensor->GetComponent<Collider>()), found.end())
+        << "the trigger riding on the falling body is where the body is";
+}
+
 // A collider switched off keeps its Bullet shape and takes it again when it comes back (a
 // pooled block); a size or scale changed meanwhile must give it a new one.
 TEST_F(PhysicsTest, AColliderComingBackHasTheSizeAndScaleItHasThen) {
