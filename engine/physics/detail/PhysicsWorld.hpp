@@ -271,7 +271,10 @@ private:
     enum class Phase : uint8_t { Enter, Stay, Exit };
     struct PairKey {
         uint64_t a = 0, b = 0;
-        friend auto operator<=>(const PairKey&, const PairKey&) = default;
+        // Spelt out: the contact pass compares keys for every run, and the defaulted three-way
+        // comparison compiles to a slower chain.
+        friend bool operator==(const PairKey& x, const PairKey& y) { return x.a == y.a && x.b == y.b; }
+        friend bool operator<(const PairKey& x, const PairKey& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
     };
     struct ContactRun {
         PairKey key;
