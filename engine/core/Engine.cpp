@@ -17,10 +17,12 @@
 namespace engine {
 
 Engine* Engine::s_current = nullptr;
+uint64_t Engine::s_systemTableEdits = 1;
 
 Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
     assert(!s_current && "only one Engine may exist at a time");
     s_current = this;
+    ++s_systemTableEdits;
     Time::Reset();
     Application::isQuitting = false;
     Application::isPlaying = false;
@@ -58,6 +60,7 @@ Engine::~Engine() {
     m_pendingSystems.clear();
     m_systems.clear();
     m_systemByType.clear();
+    ++s_systemTableEdits;
     m_scenes.reset();
     s_current = nullptr;
     Application::isPlaying = false;
@@ -75,6 +78,7 @@ std::string Engine::AssetPath(const std::string& relative) const {
 
 void Engine::AddSystemPtr(std::type_index t, std::unique_ptr<EngineSystem> s) {
     m_systemByType[t] = s.get();
+    ++s_systemTableEdits;
     // A system made while the frame walks the list (a first tween started in a trigger call)
     // joins at the start of the next frame; it is usable at once through System<T>().
     if (m_inFrame) {

@@ -19,6 +19,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Coroutine.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -120,6 +121,14 @@ private:
     void AddSystemPtr(std::type_index t, std::unique_ptr<EngineSystem> s);
 
     static Engine* s_current;
+    // Bumped whenever the running engine's table of systems changes, and by each engine's start
+    // and end (only one runs at a time): FindSystem's answers are current while it holds.
+    static uint64_t s_systemTableEdits;
+    template <class T>
+    struct SystemMemo {
+        uint64_t tableEdits = 0; // never a count of s_systemTableEdits (it starts at 1)
+        T* system = nullptr;
+    };
     EngineOptions m_options;
     double m_time = 0, m_realTime = 0, m_fixedAccumulator = 0, m_fixedTime = 0;
     bool m_inFrame = false;
@@ -161,8 +170,7 @@ private:
 
 template <class T>
 T& Engine::System() {
-    if (auto it = m_systemByType.find(typeid(T)); it != m_systemByType.end())
-        return *static_cast<T*>(it->second);
+    if (T* found = FindSystem<T>()) return *found;
     auto s = std::make_unique<T>();
     T& ref = *s;
     AddSystemPtr(typeid(T), std::move(s));
@@ -171,8 +179,14 @@ T& Engine::System() {
 
 template <class T>
 T* Engine::FindSystem() const {
+    // The last answer for T, kept while no engine's table has changed (queries and the world's
+    // sync ask for their system many times a frame; the table's key is hashed by type name).
+    static SystemMemo<T> memo;
+    if (memo.tableEdits == s_systemTableEdits) return memo.system;
     auto it = m_systemByType.find(typeid(T));
-    return it == m_systemByType.end() ? nullptr : static_cast<T*>(it->second);
+    T* found = it == m_systemByType.end() ? nullptr : static_cast<T*>(it->second);
+    memo = {s_systemTableEdits, found};
+    return found;
 }
 
 } // namespace engine

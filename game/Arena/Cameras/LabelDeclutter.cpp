@@ -27,8 +27,8 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-// The screen box of one text: its lines' estimated extent inside its rect, projected.
-bool TextBox(const engine::Text& text, const engine::Camera& cam, engine::Vector2& lo, engine::Vector2& hi) {
+// The corners of one text's lines' estimated extent inside its rect, in the world.
+bool TextCorners(const engine::Text& text, engine::Vector3 (&corners)[4]) {
     const engine::Rect r = text.textRect();
     float widest = 0;
     for (const engine::TextLine& line : text.lines()) {
@@ -41,15 +41,34 @@ bool TextBox(const engine::Text& text, const engine::Camera& cam, engine::Vector
     const float w = std::min(widest, r.width);
     const float x0 = r.x + (r.width - w) * 0.5f; // centred rows; wider than the rect spills
     const engine::Transform* t = text.transform();
+    const engine::Vector2 flat[4] = {engine::Vector2(x0, r.y), engine::Vector2(x0 + w, r.y),
+                                     engine::Vector2(x0, r.y + r.height), engine::Vector2(x0 + w, r.y + r.height)};
+    for (int i = 0; i < 4; ++i) corners[i] = t->TransformPoint(engine::Vector3(flat[i], 0));
+    return true;
+}
+
+// The screen box of one text: its corners projected.
+bool TextBox(const engine::Text& text, const engine::Camera& cam, engine::Vector2& lo, engine::Vector2& hi) {
+    engine::Vector3 corners[4];
+    if (!TextCorners(text, corners)) return false;
     bool any = false;
-    for (const engine::Vector2 p : {engine::Vector2(x0, r.y), engine::Vector2(x0 + w, r.y),
-                                    engine::Vector2(x0, r.y + r.height), engine::Vector2(x0 + w, r.y + r.height)}) {
-        const engine::Vector3 s = cam.WorldToScreenPoint(t->TransformPoint(engine::Vector3(p, 0)));
+    for (const engine::Vector3& c : corners) {
+        const engine::Vector3 s = cam.WorldToScreenPoint(c);
         if (s.z <= 0) return false;
         lo = any ? glm::min(lo, engine::Vector2(s)) : engine::Vector2(s);
         hi = any ? glm::max(hi, engine::Vector2(s)) : engine::Vector2(s);
         any = true;
     }
+    return true;
+}
+
+// Whether TextBox would measure the text, from the camera's view matrix: the depth it tests is
+// the view-space one WorldToScreenPoint returns, and the projection is left out.
+bool Measurable(const engine::Text& text, const engine::Matrix4x4& view) {
+    engine::Vector3 corners[4];
+    if (!TextCorners(text, corners)) return false;
+    for (const engine::Vector3& c : corners)
+        if (-(view * engine::Vector4(c, 1.f)).z <= 0) return false;
     return true;
 }
 
@@ -147,16 +166,23 @@ void LabelDeclutter::KeepUpUnseen(const engine::Camera& camera) {
     m_ungrouped.clear();
     const engine::Vector3 eye = camera.transform()->position();
     bool synced = false;
+    // The camera's view, made once for the labels measured before the sync and again (lazily)
+    // after it, in case the sync moved anything.
+    engine::Matrix4x4 view = camera.ViewMatrix();
+    bool viewFresh = true;
     for (const Entry& e : m_entries) {
         engine::Canvas* canvas = e.canvas.get();
         if (!canvas || !canvas->isActiveAndEnabled()) continue;
         const bool grouped = canvas->GetComponent<engine::CanvasGroup>() != nullptr;
         if (grouped && synced) continue;
+        if (!viewFresh) {
+            view = camera.ViewMatrix();
+            viewFresh = true;
+        }
         bool any = false; // Arrange's test for a label: some text of it measured on screen
         for (const auto& ref : e.texts) {
             engine::Text* text = ref.get();
-            engine::Vector2 a, b;
-            if (text && text->isActiveAndEnabled() && TextBox(*text, camera, a, b)) {
+            if (text && text->isActiveAndEnabled() && Measurable(*text, view)) {
                 any = true;
                 break;
             }
@@ -166,6 +192,7 @@ void LabelDeclutter::KeepUpUnseen(const engine::Camera& camera) {
         if (!synced && CastsRay(eye, at)) {
             engine::Physics::SyncTransforms();
             synced = true;
+            viewFresh = false;
         }
         if (!grouped) {
             Label label;

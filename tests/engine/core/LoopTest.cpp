@@ -199,6 +199,30 @@ struct FirstSystem : engine::EngineSystem {
     void FixedStep(float) override { Engine::Get().System<LateSystem>(); }
 };
 
+struct CountedSystem : engine::EngineSystem {};
+struct OtherSystem : engine::EngineSystem {};
+
+// FindSystem keeps its last answer per type: a system added since, a lookup of another type in
+// between, and an engine ended and started again must each be seen.
+TEST_F(LoopTest, FindSystemFollowsTheTable) {
+    EXPECT_EQ(engine->FindSystem<CountedSystem>(), nullptr);
+    EXPECT_EQ(engine->FindSystem<CountedSystem>(), nullptr); // the kept miss
+    CountedSystem& made = engine->System<CountedSystem>();
+    EXPECT_EQ(engine->FindSystem<CountedSystem>(), &made);
+    EXPECT_EQ(engine->FindSystem<OtherSystem>(), nullptr);
+    OtherSystem& other = engine->System<OtherSystem>();
+    EXPECT_EQ(engine->FindSystem<CountedSystem>(), &made);
+    EXPECT_EQ(engine->FindSystem<OtherSystem>(), &other);
+    EXPECT_EQ(&engine->System<CountedSystem>(), &made); // found, not made again
+
+    engine.reset();
+    engine = std::make_unique<Engine>(EngineOptions{});
+    EXPECT_EQ(engine->FindSystem<CountedSystem>(), nullptr);
+    EXPECT_EQ(engine->FindSystem<OtherSystem>(), nullptr);
+    CountedSystem& again = engine->System<CountedSystem>();
+    EXPECT_EQ(engine->FindSystem<CountedSystem>(), &again);
+}
+
 TEST_F(LoopTest, ASystemMadeDuringAPhaseJoinsNextFrame) {
     engine->System<FirstSystem>();
     Frames(2); // FirstSystem's step makes LateSystem while the list is being walked
