@@ -167,7 +167,7 @@ void BM_LayerStep(benchmark::State& state) {
     }
     const uint64_t allocs = engine::AllocationCount() - before;
     state.counters["allocs/step"] = steps ? double(allocs) / double(steps) : 0;
-    state.counters["pairs"] = double(PhysicsWorld::Get().pairCount());
+    state.counters["pairs"] = double(PhysicsWorld::Get().pairCount()); // pairs with a contact handler
 }
 BENCHMARK(BM_LayerStep)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

@@ -7,6 +7,7 @@
 #include "engine/physics/detail/PhysicsWorld.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 
@@ -104,6 +105,8 @@ void PhysicsWorld::CollectCompact() {
         const btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
         const int count = m->getNumContacts();
         if (count == 0) continue;
+        // The memos were brought up to date by this pass (CollectPairs calls this after its walk).
+        if (const ManifoldMemo& memo = m_memos[static_cast<size_t>(i)]; memo.manifold == m && memo.Untracked()) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         bool perPoint = false;
@@ -177,6 +180,9 @@ void PhysicsWorld::CollectPairs() {
     };
     const int n = m_dispatcher->getNumManifolds();
     const uint64_t componentEdits = GameObject::componentEditCount();
+    const bool editsChanged = componentEdits != m_lastComponentEdits;
+    m_lastComponentEdits = componentEdits;
+    m_carried.clear();
     if (m_memos.size() < static_cast<size_t>(n)) m_memos.resize(static_cast<size_t>(n));
     if (m_points.size() < kSlotPoints * static_cast<size_t>(n)) {
         m_points.resize(kSlotPoints * static_cast<size_t>(n));
@@ -198,13 +204,17 @@ void PhysicsWorld::CollectPairs() {
         if (known && memo.pass + 1 == pass && memo.contacts == count && !*memo.active0 && !*memo.active1) {
             // Untouched since the last pass: the same touching points, in the same places.
             memo.pass = pass;
-            if (memo.count == 0) continue;
+            if (memo.count == 0 || memo.Untracked()) continue;
             if (!m_runs.empty() && m_runs.back().key == memo.key) join = true;
             PushRun(memo.key, memo.swap ? memo.c1 : memo.c0, memo.swap ? memo.c0 : memo.c1, slot, memo.count, i,
                     memo.swap ? o1 : o0, memo.swap ? o0 : o1, memo.trigger);
             continue;
         }
         if (!known) {
+            // What the memo knew of this manifold's pair last pass (see CarryPair below).
+            const bool touchedUntracked = memo.manifold == m && memo.o0 == o0 && memo.o1 == o1 && memo.Untracked() &&
+                                          memo.pass + 1 == pass && memo.count > 0;
+            const PairKey lastKey = memo.key;
             memo = ManifoldMemo{};
             memo.manifold = m;
             memo.epoch = m_structureEpoch;
@@ -225,6 +235,11 @@ void PhysicsWorld::CollectPairs() {
                 const uint64_t k0 = InstanceKey(*memo.c0), k1 = InstanceKey(*memo.c1);
                 memo.swap = k1 < k0;
                 memo.key = {memo.swap ? k1 : k0, memo.swap ? k0 : k1};
+                // An untracked pair that touched last pass and now has a handler (one came) joins
+                // last pass's pairs, so that the handler hears a stay, not an enter.
+                if (memo.handled && ((touchedUntracked && lastKey == memo.key) ||
+                                     (editsChanged && TouchedUntrackedElsewhere(m, memo.key, i, pass))))
+                    CarryPair(memo);
             }
         }
         memo.pass = pass;
@@ -239,16 +254,13 @@ void PhysicsWorld::CollectPairs() {
             Collider* c1 = memo.c1;
             const float touch = memo.trigger ? kTriggerTouch : kSolidTouch;
             if (!memo.handled) {
-                // No component of either side handles contacts, so no call reads the points:
-                // whether the pair touches is all that counts, and the first touching point
-                // stands for them all (its place is not written).
+                // No component of either side handles contacts: the pair is untracked, and only
+                // whether it touches is remembered (see Untracked).
                 for (int p = 0; p < count; ++p)
                     if (m->getContactPoint(p).getDistance() <= touch) {
-                        appendRun(memo.key, memo.swap ? c1 : c0, memo.swap ? c0 : c1, memo.swap ? o1 : o0,
-                                  memo.swap ? o0 : o1, memo.trigger, i, at++);
+                        memo.count = 1;
                         break;
                     }
-                memo.count = at - slot;
                 continue;
             }
             for (int p = 0; p < count; ++p) {
@@ -290,6 +302,8 @@ void PhysicsWorld::CollectPairs() {
         i = j;
     }
 
+    if (!m_carried.empty()) MergeCarried();
+
     // Diff against the previous step (both lists sorted by key).
     m_events.clear();
     size_t p = 0, c = 0;
@@ -319,6 +333,39 @@ void PhysicsWorld::CollectPairs() {
         }
     }
     m_prevPairs.swap(m_currPairs);
+}
+
+// A manifold moved to an earlier place of Bullet's list (a release moves the last manifold into
+// the freed place) left its memo behind at a later place, not yet visited this pass: whether
+// that memo's untracked pair touched last pass.
+bool PhysicsWorld::TouchedUntrackedElsewhere(const btPersistentManifold* m, const PairKey& key, int at,
+                                             uint64_t pass) const {
+    for (size_t k = static_cast<size_t>(at) + 1; k < m_memos.size(); ++k) {
+        const ManifoldMemo& old = m_memos[k];
+        if (old.manifold == m && old.o0 == m->getBody0() && old.o1 == m->getBody1() && old.key == key)
+            return old.Untracked() && old.pass + 1 == pass && old.count > 0;
+    }
+    return false;
+}
+
+void PhysicsWorld::CarryPair(const ManifoldMemo& memo) {
+    PairState& pair = m_carried.emplace_back();
+    pair.key = memo.key;
+    pair.a = Ref<Collider>(memo.swap ? memo.c1 : memo.c0);
+    pair.b = Ref<Collider>(memo.swap ? memo.c0 : memo.c1);
+    pair.trigger = memo.trigger;
+}
+
+// Last pass's pairs with the carried ones put in (none of them was tracked, so none is there).
+void PhysicsWorld::MergeCarried() {
+    std::sort(m_carried.begin(), m_carried.end(), [](const PairState& x, const PairState& y) { return x.key < y.key; });
+    m_carried.erase(std::unique(m_carried.begin(), m_carried.end(),
+                                [](const PairState& x, const PairState& y) { return x.key == y.key; }),
+                    m_carried.end());
+    m_merged.clear();
+    std::merge(m_prevPairs.begin(), m_prevPairs.end(), m_carried.begin(), m_carried.end(), std::back_inserter(m_merged),
+               [](const PairState& x, const PairState& y) { return x.key < y.key; });
+    m_prevPairs.swap(m_merged);
 }
 
 // Puts the runs in pair key order: m_runOrder lists them sorted (Run(i) is the i-th). Without

@@ -201,6 +201,8 @@ PhysicsWorld::PhysicsWorld() {
     m_runOrder.reserve(kContactsReserve);
     m_prevPairs.reserve(kContactsReserve);
     m_currPairs.reserve(kContactsReserve);
+    m_carried.reserve(kContactsReserve);
+    m_merged.reserve(kContactsReserve);
     m_currRuns.reserve(kContactsReserve);
     m_events.reserve(kContactsReserve);
     m_standalone.reserve(kObjectsReserve);

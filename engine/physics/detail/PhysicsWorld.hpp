@@ -265,6 +265,8 @@ public:
     // Seconds spent inside Bullet's stepSimulation since the world was made (benchmarks and
     // the app's frame statistics set the frame against it).
     double bulletStepSeconds() const { return m_bulletSeconds; }
+    // The collider pairs touching after the last step that a contact handler listens to (pairs
+    // of two colliders without one are kept per manifold only).
     size_t pairCount() const { return m_prevPairs.size(); }
 
 private:
@@ -328,6 +330,11 @@ private:
         int contacts = 0;       // the manifold's point count then
         uint32_t count = 0;     // its touching points (in its places of m_points)
         uint32_t sorted = ~0u;  // its run's place in that pass's sorted order; ~0u: no run
+        // A pair of two colliders without a contact handler is untracked: it is in no pair
+        // list and gives no run or event (no call would be made); `count` only tells whether
+        // it touches (0 or 1). When a handler comes, the pair is tracked from then on and, had
+        // it been touching, it is put among last pass's pairs (CarryPair).
+        bool Untracked() const { return usable && !handled; }
     };
     struct PairEvent {
         Phase phase = Phase::Enter;
@@ -362,6 +369,9 @@ private:
     void RefreshReceivers(Collider& self);
     bool HandlesContacts(Collider& self);
     bool Handled(const ContactRun& r);
+    bool TouchedUntrackedElsewhere(const btPersistentManifold* m, const PairKey& key, int at, uint64_t pass) const;
+    void CarryPair(const ManifoldMemo& memo);
+    void MergeCarried();
     void Send(Collider& self, Collider& other, const Ref<Collider>& otherRef, Phase phase,
               Collision* collision);
     void BuildCollision(Collision& out, Collider& self, Collider& other, const PairEvent& ev,
@@ -460,6 +470,8 @@ private:
         e.runEnd = runEnd;
     }
     std::vector<PairState> m_prevPairs, m_currPairs;
+    std::vector<PairState> m_carried, m_merged; // untracked pairs that got a handler (CarryPair)
+    uint64_t m_lastComponentEdits = 0;
     std::vector<std::pair<uint32_t, uint32_t>> m_currRuns; // run range of each current pair
     std::vector<PairEvent> m_events;
     std::vector<Ref<Component>> m_targets;

@@ -241,6 +241,22 @@ TEST_F(PhysicsTest, AHandlerAddedToATouchingPairGetsItsFullContacts) {
     }
 }
 
+// The same when, in that frame, a body leaves the world and Bullet's list of manifolds closes
+// up (the last manifold takes the freed place).
+TEST_F(PhysicsTest, AHandlerAddedAsAnotherBodyLeavesGetsAStay) {
+    Floor();
+    Rigidbody* leaving = Crate("Leaving", {-4, 0.5f, 0});
+    Crate("Staying", {0, 0.5f, 0});
+    Rigidbody* last = Crate("Last", {4, 0.5f, 0});
+    Steps(5);
+    ASSERT_FALSE(last->IsSleeping());
+    leaving->gameObject()->SetActive(false);
+    auto* rec = last->gameObject()->AddComponent<Recorder>();
+    Steps(1);
+    EXPECT_EQ(rec->Count("CollisionEnter", "Floor"), 0);
+    EXPECT_EQ(rec->Count("CollisionStay", "Floor"), 1);
+}
+
 // Which objects handle contacts is remembered between steps: a handler added, removed or
 // switched off in play is noticed on the next step, on the collider's object and on its body's.
 TEST_F(PhysicsTest, ContactHandlersAddedOrRemovedInPlayAreNoticed) {
