@@ -47,6 +47,13 @@ RaycastHit MakeHit(Collider& c, const Vector3& point, const Vector3& normal, flo
     return h;
 }
 
+// A static solid in `mask`: a collider with its own object (no body) that is not a trigger.
+bool IsStaticSolid(const btCollisionObject* o, int mask) {
+    if (o->getUserIndex() != detail::kColliderObject) return false; // a body, or not ours
+    const Collider* c = PhysicsWorld::ColliderOf(o, -1);
+    return c && !c->isTrigger() && (mask & (1 << c->gameObject()->layer())) != 0;
+}
+
 // Collects the nearest accepted hit, or all of them into `all` when it is set. Filtering per
 // collider happens on each result, since one body object may hold colliders of several layers.
 struct RayCallback final : btCollisionWorld::RayResultCallback {
@@ -147,11 +154,8 @@ struct WallCallback final : btCollisionWorld::ConvexResultCallback {
     btVector3 move{0, 0, 0};
     btVector3 normal{0, 0, 0};
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex() != detail::kColliderObject) return false; // bodies move themselves
-        const Collider* c = PhysicsWorld::ColliderOf(o, -1);
-        return c && !c->isTrigger() && (mask & (1 << c->gameObject()->layer())) != 0;
+    bool needsCollision(btBroadphaseProxy* proxy) const override { // bodies move themselves
+        return IsStaticSolid(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         btVector3 n = r.m_hitNormalLocal;
@@ -276,11 +280,8 @@ struct StaticSolidCallback final : btCollisionWorld::RayResultCallback {
     int mask = -1;
     bool found = false;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!RayResultCallback::needsCollision(proxy)) return false;
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex() != detail::kColliderObject) return false; // a body, or not ours
-        const Collider* c = PhysicsWorld::ColliderOf(o, -1);
-        return c && !c->isTrigger() && (mask & (1 << c->gameObject()->layer())) != 0;
+        return RayResultCallback::needsCollision(proxy) &&
+               IsStaticSolid(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
         found = true;

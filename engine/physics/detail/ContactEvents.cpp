@@ -140,21 +140,9 @@ void PhysicsWorld::CollectPairs() {
     m_pointBase = m_points.data();
     const uint64_t pass = ++m_contactPass;
     bool join = false; // some run continues the run of another manifold
-    // Place `index` joins the current run of the pair (a on objectA, b on objectB), or starts one.
-    auto appendRun = [this, &join](const PairKey& key, Collider* a, Collider* b, const btCollisionObject* objectA,
-                                   const btCollisionObject* objectB, bool trigger, int32_t manifold, uint32_t index) {
-        if (!m_runs.empty() && m_runs.back().key == key) {
-            if (m_runs.back().first + m_runs.back().count == index) {
-                ++m_runs.back().count;
-                return;
-            }
-            join |= m_runs.back().manifold != manifold || manifold < 0;
-        }
-        PushRun(key, a, b, index, 1, manifold, objectA, objectB, trigger);
-    };
     // One touching point of the pair (c0 on o0, c1 on o1), written to place `index` and
     // appended to the current run.
-    auto add = [this, &appendRun](const btManifoldPoint& pt, Collider* c0, Collider* c1, const btCollisionObject* o0,
+    auto add = [this, &join](const btManifoldPoint& pt, Collider* c0, Collider* c1, const btCollisionObject* o0,
                              const btCollisionObject* o1, bool trigger, int32_t manifold, uint32_t index) {
         // Pairs are keyed with the lower instance id first; the normal is stored as seen by
         // that first collider (pointing from the second towards it).
@@ -170,7 +158,14 @@ void PhysicsWorld::CollectPairs() {
         cp.separation = pt.getDistance();
         cp.thisCollider = a;
         cp.otherCollider = b;
-        appendRun(key, a, b, swap ? o1 : o0, swap ? o0 : o1, trigger, manifold, index);
+        if (!m_runs.empty() && m_runs.back().key == key) {
+            if (m_runs.back().first + m_runs.back().count == index) {
+                ++m_runs.back().count;
+                return;
+            }
+            join |= m_runs.back().manifold != manifold || manifold < 0;
+        }
+        PushRun(key, a, b, index, 1, manifold, swap ? o1 : o0, swap ? o0 : o1, trigger);
     };
     // The active flag a side's manifold memo watches.
     auto activeFlag = [](const btCollisionObject* o) -> const bool* {
@@ -494,11 +489,9 @@ void PhysicsWorld::Send(Collider& self, Collider& other, const Ref<Collider>& ot
     }
 }
 
-// Whether Send(self, ...) would call anything: some component of the receivers handles contacts.
-// Most events are between blocks, which have no such component; they need no Collision built.
-// For a collider in the world the receivers and whether they have such a component are
-// remembered until a component comes or goes anywhere or the world's structure changes; only
-// their activity is read each time.
+// The receivers of a collider in the world (its object, its body's object) and whether each has
+// a component that handles contacts, taken again after a component came or went anywhere or the
+// world's structure changed.
 void PhysicsWorld::RefreshReceivers(Collider& self) {
     detail::ColliderState& st = *self.m_state;
     if (st.receiversComponentEdits == GameObject::componentEditCount() && st.receiversEpoch == m_structureEpoch) return;
@@ -530,6 +523,11 @@ bool PhysicsWorld::Handled(const ContactRun& r) {
     return HandlesContacts(*r.a) || HandlesContacts(*r.b);
 }
 
+// Whether Send(self, ...) would call anything: some component of the receivers handles contacts.
+// Most events are between blocks, which have no such component; they need no Collision built.
+// For a collider in the world the receivers and whether they have such a component are
+// remembered until a component comes or goes anywhere or the world's structure changes; only
+// their activity is read each time.
 bool PhysicsWorld::Listens(Collider& self) {
     detail::ColliderState& st = *self.m_state;
     if (st.world == this) {

@@ -208,7 +208,6 @@ PhysicsWorld::PhysicsWorld() {
     m_standalone.reserve(kObjectsReserve);
     // The watches: a transform per object and ancestor, an item per object per chain link.
     constexpr size_t kChainLinks = 8;
-    m_watchedTransforms.reserve(kObjectsReserve * 2);
     m_watchStart.reserve(kObjectsReserve * 2 + 1);
     m_watchItems.reserve(kObjectsReserve * kChainLinks);
     m_pushBodies.reserve(kObjectsReserve);
@@ -616,15 +615,13 @@ void PhysicsWorld::BuildWatches() {
     constexpr uint32_t kGenerations = 1u << (32 - kWatchIndexBits);
     m_watchGeneration = m_watchGeneration + 1 < kGenerations ? m_watchGeneration + 1 : 1;
     const uint32_t generation = m_watchGeneration;
-    m_watchedTransforms.clear();
     m_watchStart.clear();
     // The watch of each link of each object's chain (made on first sight), counted in
     // m_watchStart, then the items placed by those counts.
     auto watchOf = [&](Transform* t) -> uint32_t {
         const uint32_t tag = t->watchTag();
         if (tag >> kWatchIndexBits == generation) return (tag & ((1u << kWatchIndexBits) - 1)) - 1;
-        const auto k = static_cast<uint32_t>(m_watchedTransforms.size());
-        m_watchedTransforms.push_back(t);
+        const auto k = static_cast<uint32_t>(m_watchStart.size());
         m_watchStart.push_back(0);
         t->SetWatchTag(generation << kWatchIndexBits | (k + 1));
         return k;
@@ -642,7 +639,7 @@ void PhysicsWorld::BuildWatches() {
         for (size_t i = 0; i < m_standalone.size(); ++i)
             if (m_standalone[i]->objectInWorld)
                 follow(m_standalone[i]->transform, static_cast<uint32_t>(i) | kStandaloneItem);
-        if (m_watchedTransforms.size() >= (1u << kWatchIndexBits) - 1) return; // too many: full passes
+        if (m_watchStart.size() >= (1u << kWatchIndexBits) - 1) return; // too many: full passes
         if (pass == 0) {
             // Counts to starts (the second walk moves each start to its watch's end).
             uint32_t at = 0;

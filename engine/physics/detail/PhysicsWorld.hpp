@@ -160,7 +160,6 @@ struct ColliderState {
     int layer = 0;
     Vector3 scale{1};              // the absolute world scale the shape was built with
     uint64_t pushPass = 0;         // the pose pass that last took it as a candidate
-    uint32_t standaloneIndex = 0;  // its place in the world's standalone list
 };
 
 struct BodyState {
@@ -422,7 +421,6 @@ private:
     static constexpr uint32_t kStandaloneItem = 1u << 31;
     static constexpr int kWatchIndexBits = 20;
     std::vector<uint32_t> m_watchStart, m_watchItems;
-    std::vector<Transform*> m_watchedTransforms; // BuildWatches' scratch: each watch's transform
     uint32_t m_watchGeneration = 0;
     bool m_watchesValid = false;
     uint64_t m_watchEpoch = ~0ull, m_watchParentEdits = ~0ull;
