@@ -176,13 +176,118 @@ constexpr int kSlides = 3;
 // little low (sunk into the floor) still finds the floor it stands in.
 constexpr float kFloorRayLift = 0.5f;
 
+// How a ray meets a box, told apart with room to spare for Bullet's own ray test against
+// convex shapes, which stops within about a centimetre of the surface: it may report a hit that
+// early, or a hit for a ray that passes that close to an edge, and it reports none for a ray
+// that starts inside.
+enum class BoxRay { Miss, Hit, Unclear };
+constexpr btScalar kBoxRayRoom = 0.05f;
+
+// The slab test of the ray `from` + t `delta` (t in 0..1) against `box` at `pose`: Miss when
+// even the box grown by kBoxRayRoom is missed; Hit, with the entry's `fraction` and outward
+// `normal` (world), when the ray starts clear of the grown box and enters a face at least
+// kBoxRayRoom inside its edges, kBoxRayRoom or more before the ray's end; else Unclear.
+BoxRay RayIntoBox(const btBoxShape& box, const btTransform& pose, const btVector3& from, const btVector3& delta,
+                  btScalar& fraction, btVector3& normal) {
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btVector3 p = pose.invXform(from);
+    const btVector3 d = delta * pose.getBasis(); // the basis transposed, times delta
+    const btScalar length = delta.length();
+    if (!(length > 0)) return BoxRay::Unclear;
+    const btScalar room = kBoxRayRoom / length; // kBoxRayRoom as a fraction of the ray
+    btScalar enter = 0, leave = 1, enterGrown = 0, leaveGrown = 1;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar grown = half[i] + kBoxRayRoom;
+        if (std::abs(d[i]) < btScalar(1e-9)) {
+            if (std::abs(p[i]) > grown) return BoxRay::Miss;
+            if (std::abs(p[i]) > half[i] - kBoxRayRoom) return BoxRay::Unclear; // runs along a face
+            continue;
+        }
+        const btScalar inv = 1 / d[i];
+        btScalar t0 = (-half[i] - p[i]) * inv, t1 = (half[i] - p[i]) * inv;
+        btScalar g0 = (-grown - p[i]) * inv, g1 = (grown - p[i]) * inv;
+        if (t0 > t1) std::swap(t0, t1);
+        if (g0 > g1) std::swap(g0, g1);
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+        }
+        leave = std::min(leave, t1);
+        enterGrown = std::max(enterGrown, g0);
+        leaveGrown = std::min(leaveGrown, g1);
+    }
+    if (enterGrown > leaveGrown) return BoxRay::Miss;
+    if (axis < 0 || enterGrown <= 0 || enter > leave || enter > 1 - room) return BoxRay::Unclear;
+    const btVector3 at = p + d * enter;
+    for (int i = 0; i < 3; ++i)
+        if (i != axis && std::abs(at[i]) > half[i] - kBoxRayRoom) return BoxRay::Unclear;
+    btVector3 n(0, 0, 0);
+    n[axis] = d[axis] > 0 ? -1 : 1;
+    fraction = enter;
+    normal = pose.getBasis() * n;
+    return BoxRay::Hit;
+}
+
+// The nearest hit of a ray, as btCollisionWorld::rayTest finds it, with the boxes the ray
+// clearly meets or misses answered by RayIntoBox instead of Bullet's iterative convex cast
+// (most of a floor ray's cost); every other shape and every unclear box takes Bullet's test.
+struct NearestRay final : btBroadphaseRayCallback {
+    RayCallback& result;
+    btTransform fromPose, toPose;
+    btVector3 from, delta;
+
+    NearestRay(const btVector3& rayFrom, const btVector3& rayTo, RayCallback& cb) : result(cb), from(rayFrom) {
+        fromPose.setIdentity();
+        fromPose.setOrigin(rayFrom);
+        toPose.setIdentity();
+        toPose.setOrigin(rayTo);
+        delta = rayTo - rayFrom;
+        const btVector3 dir = delta.normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(delta);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == 0) return false;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(o->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            btScalar fraction = 1;
+            btVector3 normal;
+            switch (RayIntoBox(*static_cast<const btBoxShape*>(shape), o->getWorldTransform(), from, delta, fraction,
+                               normal)) {
+            case BoxRay::Miss: return true;
+            case BoxRay::Hit:
+                if (fraction < result.m_closestHitFraction) {
+                    btCollisionWorld::LocalRayResult r(o, nullptr, normal, fraction);
+                    result.addSingleResult(r, true);
+                }
+                return true;
+            case BoxRay::Unclear: break;
+            }
+        }
+        btCollisionWorld::rayTestSingle(fromPose, toPose, o, shape, o->getWorldTransform(), result);
+        return true;
+    }
+};
+
 bool FloorBelow(const Vector3& bottom, const CharacterSweep& s) {
-    RaycastHit hit;
+    PhysicsWorld& w = PhysicsWorld::Get();
     const Vector3 from = bottom + Vector3(0, kFloorRayLift, 0);
-    if (!Cast(from, Vector3(0, -1, 0), s.floorProbe + kFloorRayLift, s.layerMask, QueryTriggerInteraction::Ignore,
-              nullptr, &hit))
-        return false;
-    return !hit.rigidbody; // a block or a character is no floor to stand on
+    RayCallback cb;
+    cb.filter = MakeFilter(w, s.layerMask, QueryTriggerInteraction::Ignore);
+    cb.from = from;
+    cb.dir = Vector3(0, -1, 0);
+    cb.length = std::min(s.floorProbe + kFloorRayLift, kMaxRayLength);
+    const btVector3 a = ToBt(from), b = ToBt(from + cb.dir * cb.length);
+    NearestRay ray(a, b, cb);
+    w.bullet().getBroadphase()->rayTest(a, b, ray);
+    return cb.found && !cb.nearest.rigidbody; // a block or a character is no floor to stand on
 }
 
 } // namespace

@@ -90,5 +90,42 @@ TEST_F(SweepTest, OnlyStaticSolidsStopIt) {
     EXPECT_NEAR(Physics::SweepCharacter(end, {4, 0, 0}, s).x, 7.5f - 0.5f - 0.02f, 1e-3f);
 }
 
+// The floor check answers boxes it clearly meets or misses by its own slab test: wherever it
+// lands (inside faces, across edges, over a block, over a turned floor piece), its answer is
+// the one Bullet's own ray gives.
+TEST_F(SweepTest, TheFloorCheckAgreesWithBulletsRay) {
+    StaticBox("Floor", {-15, -0.5f, 0}, {40, 1, 40}); // its edge at x = 5
+    GameObject* turned = StaticBox("Turned", {9, -0.5f, 0}, {4, 1, 4});
+    turned->transform()->SetEulerAngles({0, 30, 0});
+    GameObject* low = StaticBox("Low", {6, -0.6f, 0}, {1, 1, 6}); // top at y = -0.1, in the gap
+    low->transform()->SetEulerAngles({0, 0, 12});
+    Rigidbody* crate = Crate("Crate", {2, 0.5f, 0});
+    crate->SetIsKinematic(true);
+    crate->transform()->SetEulerAngles({0, 45, 0});
+    CharacterSweep s;
+    s.radius = 0.3f;
+    s.height = 2.f;
+    s.center = {0, 1, 0};
+    s.floorProbe = 1.f;
+    s.response = SweepResponse::Stop;
+    std::vector<float> xs;
+    for (float x = 0.5f; x < 12.f; x += 0.0137f) xs.push_back(x);
+    for (float edge : {5.f, 2.f + 0.70711f, 2.f - 0.70711f})
+        for (float x = edge - 0.03f; x <= edge + 0.03f; x += 0.0011f) xs.push_back(x);
+    int floors = 0, none = 0;
+    for (float z : {0.f, 0.3f, 1.9f, 2.49f, 3.01f}) {
+        for (float x : xs) {
+            const Vector3 at(x, 0, z), step(1e-3f, 0, 0);
+            RaycastHit hit;
+            const bool floor = Physics::Raycast(at + Vector3(0, 0.5f, 0), Vector3(0, -1, 0), hit, 1.5f) && !hit.rigidbody;
+            const Vector3 end = Physics::SweepCharacter(at - step, step, s);
+            EXPECT_EQ(end == at, floor) << "at x " << x << ", z " << z;
+            (floor ? floors : none) += 1;
+        }
+    }
+    EXPECT_GT(floors, 100);
+    EXPECT_GT(none, 100);
+}
+
 } // namespace
 } // namespace physics_test
