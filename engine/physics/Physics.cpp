@@ -63,6 +63,7 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     float length = 0;
     RaycastHit nearest;
     bool found = false;
+    bool firstEnds = false; // only whether there is a hit is asked: the first one ends the cast
 
     // Objects whose colliders the filter turns away all are passed over before the exact test
     // (the character itself, trigger areas): what they would add is dropped anyway.
@@ -84,10 +85,10 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
             all->push_back(h);
             return m_closestHitFraction;
         }
-        m_closestHitFraction = r.m_hitFraction;
+        m_closestHitFraction = firstEnds ? 0 : r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         nearest = h;
-        return r.m_hitFraction;
+        return m_closestHitFraction;
     }
 };
 
@@ -127,54 +128,6 @@ void Overlap(btCollisionShape& shape, const btTransform& pose, int mask, QueryTr
     cb.found = &found;
     w.bullet().contactTest(&probe, cb);
 }
-
-// Casts the ray; with `all` set every accepted hit is appended to it (unsorted), otherwise the
-// nearest goes to `nearest` (may be null). A single-hit cast allocates nothing.
-bool Cast(const Vector3& origin, const Vector3& direction, float maxDistance, int mask,
-          QueryTriggerInteraction q, std::vector<RaycastHit>* all, RaycastHit* nearest) {
-    const Vector3 dir = Normalized(direction);
-    if (dir == Vector3(0) || !(maxDistance > 0)) return false;
-    PhysicsWorld& w = PhysicsWorld::Get();
-    w.Sync();
-    RayCallback cb;
-    cb.filter = MakeFilter(w, mask, q);
-    cb.all = all;
-    cb.from = origin;
-    cb.dir = dir;
-    cb.length = std::min(maxDistance, kMaxRayLength);
-    w.bullet().rayTest(ToBt(origin), ToBt(origin + dir * cb.length), cb);
-    if (cb.found && nearest && !all) *nearest = cb.nearest;
-    return cb.found;
-}
-
-// A wall hit of a character sweep: the nearest static solid whose face turns against the move.
-// Floors and ramps (faces that look up) are no walls.
-struct WallCallback final : btCollisionWorld::ConvexResultCallback {
-    int mask = -1;
-    btVector3 move{0, 0, 0};
-    btVector3 normal{0, 0, 0};
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override { // bodies move themselves
-        return IsStaticSolid(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        btVector3 n = r.m_hitNormalLocal;
-        if (!normalInWorldSpace) n = r.m_hitCollisionObject->getWorldTransform().getBasis() * n;
-        if (n.y() > kWalkable || n.dot(move) >= 0) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        normal = n;
-        return r.m_hitFraction;
-    }
-    static constexpr float kWalkable = 0.5f;
-};
-
-constexpr float kSkin = 0.02f;     // kept between a swept character and the wall it meets
-constexpr float kFloorLift = 0.1f; // the swept capsule's bottom stands this far above the floor
-constexpr int kSlides = 3;
-
-// The floor ray starts this far above the capsule's bottom, so that a character standing a
-// little low (sunk into the floor) still finds the floor it stands in.
-constexpr float kFloorRayLift = 0.5f;
 
 // How a ray meets a box, told apart with room to spare for Bullet's own ray test against
 // convex shapes, which stops within about a centimetre of the surface: it may report a hit that
@@ -229,15 +182,17 @@ BoxRay RayIntoBox(const btBoxShape& box, const btTransform& pose, const btVector
     return BoxRay::Hit;
 }
 
-// The nearest hit of a ray, as btCollisionWorld::rayTest finds it, with the boxes the ray
-// clearly meets or misses answered by RayIntoBox instead of Bullet's iterative convex cast
-// (most of a floor ray's cost); every other shape and every unclear box takes Bullet's test.
-struct NearestRay final : btBroadphaseRayCallback {
-    RayCallback& result;
+// btCollisionWorld::rayTest's walk over the broadphase, with the boxes the ray clearly meets or
+// misses answered by RayIntoBox instead of Bullet's iterative convex cast (most of a short
+// ray's cost); every other shape and every unclear box takes Bullet's test. Only for callers
+// that ask which object is nearest or whether there is a hit at all: the fraction of a box hit
+// is the exact one, which may be up to a centimetre beyond the one Bullet's cast reports.
+struct BoxFirstRay final : btBroadphaseRayCallback {
+    btCollisionWorld::RayResultCallback& result;
     btTransform fromPose, toPose;
     btVector3 from, delta;
 
-    NearestRay(const btVector3& rayFrom, const btVector3& rayTo, RayCallback& cb) : result(cb), from(rayFrom) {
+    BoxFirstRay(const btVector3& rayFrom, const btVector3& rayTo, btCollisionWorld::RayResultCallback& cb) : result(cb), from(rayFrom) {
         fromPose.setIdentity();
         fromPose.setOrigin(rayFrom);
         toPose.setIdentity();
@@ -276,6 +231,66 @@ struct NearestRay final : btBroadphaseRayCallback {
     }
 };
 
+void BoxFirstRayTest(PhysicsWorld& w, const btVector3& from, const btVector3& to,
+                     btCollisionWorld::RayResultCallback& cb) {
+    BoxFirstRay ray(from, to, cb);
+    w.bullet().getBroadphase()->rayTest(from, to, ray);
+}
+
+// Casts the ray; with `all` set every accepted hit is appended to it (unsorted), otherwise the
+// nearest goes to `nearest` (may be null). A single-hit cast allocates nothing.
+bool Cast(const Vector3& origin, const Vector3& direction, float maxDistance, int mask,
+          QueryTriggerInteraction q, std::vector<RaycastHit>* all, RaycastHit* nearest) {
+    const Vector3 dir = Normalized(direction);
+    if (dir == Vector3(0) || !(maxDistance > 0)) return false;
+    PhysicsWorld& w = PhysicsWorld::Get();
+    w.Sync();
+    RayCallback cb;
+    cb.filter = MakeFilter(w, mask, q);
+    cb.all = all;
+    cb.from = origin;
+    cb.dir = dir;
+    cb.length = std::min(maxDistance, kMaxRayLength);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * cb.length);
+    if (!all && !nearest) {
+        cb.firstEnds = true;
+        BoxFirstRayTest(w, from, to, cb);
+        return cb.found;
+    }
+    w.bullet().rayTest(from, to, cb);
+    if (cb.found && nearest && !all) *nearest = cb.nearest;
+    return cb.found;
+}
+
+// A wall hit of a character sweep: the nearest static solid whose face turns against the move.
+// Floors and ramps (faces that look up) are no walls.
+struct WallCallback final : btCollisionWorld::ConvexResultCallback {
+    int mask = -1;
+    btVector3 move{0, 0, 0};
+    btVector3 normal{0, 0, 0};
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { // bodies move themselves
+        return IsStaticSolid(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 n = r.m_hitNormalLocal;
+        if (!normalInWorldSpace) n = r.m_hitCollisionObject->getWorldTransform().getBasis() * n;
+        if (n.y() > kWalkable || n.dot(move) >= 0) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        normal = n;
+        return r.m_hitFraction;
+    }
+    static constexpr float kWalkable = 0.5f;
+};
+
+constexpr float kSkin = 0.02f;     // kept between a swept character and the wall it meets
+constexpr float kFloorLift = 0.1f; // the swept capsule's bottom stands this far above the floor
+constexpr int kSlides = 3;
+
+// The floor ray starts this far above the capsule's bottom, so that a character standing a
+// little low (sunk into the floor) still finds the floor it stands in.
+constexpr float kFloorRayLift = 0.5f;
+
 bool FloorBelow(const Vector3& bottom, const CharacterSweep& s) {
     PhysicsWorld& w = PhysicsWorld::Get();
     const Vector3 from = bottom + Vector3(0, kFloorRayLift, 0);
@@ -284,9 +299,7 @@ bool FloorBelow(const Vector3& bottom, const CharacterSweep& s) {
     cb.from = from;
     cb.dir = Vector3(0, -1, 0);
     cb.length = std::min(s.floorProbe + kFloorRayLift, kMaxRayLength);
-    const btVector3 a = ToBt(from), b = ToBt(from + cb.dir * cb.length);
-    NearestRay ray(a, b, cb);
-    w.bullet().getBroadphase()->rayTest(a, b, ray);
+    BoxFirstRayTest(w, ToBt(from), ToBt(from + cb.dir * cb.length), cb);
     return cb.found && !cb.nearest.rigidbody; // a block or a character is no floor to stand on
 }
 
@@ -404,7 +417,7 @@ bool Physics::RaycastStaticSolid(const Vector3& origin, const Vector3& direction
     w.Sync();
     StaticSolidCallback cb;
     cb.mask = layerMask;
-    w.bullet().rayTest(ToBt(origin), ToBt(origin + dir * std::min(maxDistance, kMaxRayLength)), cb);
+    BoxFirstRayTest(w, ToBt(origin), ToBt(origin + dir * std::min(maxDistance, kMaxRayLength)), cb);
     return cb.found;
 }
 

@@ -76,6 +76,38 @@ TEST_F(PhysicsTest, RaycastStaticSolidFindsOnlyStaticSolids) {
     EXPECT_FALSE(Physics::RaycastStaticSolid({0, 1, 0}, {0, 0, 1}, 3.f)) << "the wall is beyond reach";
 }
 
+// The yes-or-no casts answer boxes they clearly meet or miss by their own test; over a fan of
+// rays that graze edges and corners, end at faces or start inside, they agree with the rays that
+// report their hits.
+TEST_F(PhysicsTest, YesOrNoRaysAgreeWithTheRaysThatReportHits) {
+    StaticBox("Floor", {0, -0.5f, 0}, {6, 1, 6});
+    StaticBox("Turned", {3, 1, 2}, {1, 2, 3})->transform()->SetEulerAngles({20, 35, 10});
+    StaticBox("Mist", {-2, 1, -2}, {2, 2, 2}, true);
+    Rigidbody* crate = Crate("Crate", {-1, 0.5f, 1.5f});
+    crate->SetIsKinematic(true);
+    crate->transform()->SetEulerAngles({0, 30, 0});
+    Make("Post", {1, 1, -2})->AddComponent<CapsuleCollider>();
+    int hits = 0, misses = 0;
+    for (int i = 0; i < 900; ++i) {
+        const float a = static_cast<float>(i) * 0.61803f, b = static_cast<float>(i % 37) / 37.f;
+        const Vector3 from(4.f * std::cos(a * 3.1f), 0.3f + 3.f * b, 4.f * std::sin(a * 2.3f));
+        const Vector3 to(3.1f * std::sin(a * 1.7f), -0.02f + 2.f * std::fmod(a, 1.f), 3.3f * std::cos(a * 1.3f));
+        const Vector3 dir = to - from;
+        const float reach = glm::length(dir) * (i % 3 == 0 ? 1.f : 1.4f);
+        SCOPED_TRACE(i);
+        RaycastHit hit;
+        const bool any = Physics::Raycast(from, dir, hit, reach, Physics::kAllLayers, QueryTriggerInteraction::Ignore);
+        EXPECT_EQ(Physics::Raycast(from, dir, reach, Physics::kAllLayers, QueryTriggerInteraction::Ignore), any);
+        bool solid = false;
+        for (const RaycastHit& h : Physics::RaycastAll(from, dir, reach))
+            solid = solid || (!h.rigidbody && !h.collider->isTrigger());
+        EXPECT_EQ(Physics::RaycastStaticSolid(from, dir, reach), solid);
+        (any ? hits : misses) += 1;
+    }
+    EXPECT_GT(hits, 150);
+    EXPECT_GT(misses, 150);
+}
+
 TEST_F(PhysicsTest, QueriesSeeTransformsMovedSinceTheLastStep) {
     GameObject* wall = StaticBox("Wall", {0, 0, 0}, {1, 1, 1});
     Steps(1);
