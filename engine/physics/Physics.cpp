@@ -264,13 +264,36 @@ bool Cast(const Vector3& origin, const Vector3& direction, float maxDistance, in
 
 // A wall hit of a character sweep: the nearest static solid whose face turns against the move.
 // Floors and ramps (faces that look up) are no walls.
+// Boxes the swept capsule clearly passes by (the floor under it, most of all) are turned away
+// before Bullet's exact sweep, which reports hits only within about a millimetre.
 struct WallCallback final : btCollisionWorld::ConvexResultCallback {
     int mask = -1;
     btVector3 move{0, 0, 0};
     btVector3 normal{0, 0, 0};
+    // The capsule (upright): its centre at the sweep's start and end, its radius and the half
+    // length of its segment.
+    btVector3 from{0, 0, 0}, to{0, 0, 0};
+    btScalar radius = 0, halfSegment = 0;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override { // bodies move themselves
-        return IsStaticSolid(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask);
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return IsStaticSolid(o, mask) && !ClearOfBox(*o);
+    }
+    // Whether one of the box's own axes parts the box from everything the capsule sweeps
+    // through by more than kBoxRayRoom.
+    bool ClearOfBox(const btCollisionObject& o) const {
+        const btCollisionShape* shape = o.getCollisionShape();
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+        const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        const btTransform& pose = o.getWorldTransform();
+        for (int i = 0; i < 3; ++i) {
+            const btVector3 axis = pose.getBasis().getColumn(i);
+            const btScalar centre = axis.dot(pose.getOrigin());
+            const btScalar a = axis.dot(from), b = axis.dot(to);
+            const btScalar reach = halfSegment * std::abs(axis.y()) + radius + kBoxRayRoom;
+            if (std::min(a, b) - reach > centre + half[i] || std::max(a, b) + reach < centre - half[i]) return true;
+        }
+        return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         btVector3 n = r.m_hitNormalLocal;
@@ -324,6 +347,10 @@ Vector3 Physics::SweepCharacter(const Vector3& position, const Vector3& delta, c
         cb.move = ToBt(left);
         const btTransform from(btQuaternion::getIdentity(), ToBt(at + offset));
         const btTransform to(btQuaternion::getIdentity(), ToBt(at + offset + left));
+        cb.from = from.getOrigin();
+        cb.to = to.getOrigin();
+        cb.radius = shape.getRadius();
+        cb.halfSegment = shape.getHalfHeight();
         w.bullet().convexSweepTest(&shape, from, to, cb);
         if (!cb.hasHit()) {
             at += left;

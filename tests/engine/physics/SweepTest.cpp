@@ -7,7 +7,7 @@
 namespace physics_test {
 namespace {
 
-enum class Obstacle { Wall, Corner, Edge };
+enum class Obstacle { Wall, Corner, Edge, Beam, Curb };
 enum class Move { Walk, BackAway, Slide };
 
 struct SweepCase {
@@ -21,13 +21,16 @@ struct SweepCase {
 
 class SweepTest : public PhysicsTest {
 protected:
-    // A floor whose edge is at x = 5; walls (when asked) just inside it along x = 5 and z = 5.
+    // A floor whose edge is at x = 5; walls (when asked) just inside it along x = 5 and z = 5;
+    // or, along x = 5, a beam at head height or a knee-high curb (met by the capsule's ends).
     void Build(Obstacle o) {
         for (GameObject* go : built) DestroyImmediate(go);
         built.clear();
         const float floorEnd = o == Obstacle::Edge ? 5.f : 20.f;
         built.push_back(StaticBox("Floor", {(floorEnd - 20.f) / 2.f, -0.5f, 0}, {floorEnd + 20.f, 1, 40}));
-        if (o != Obstacle::Edge) built.push_back(StaticBox("WallX", {5.f, 1, 0}, {1, 2, 40}));
+        if (o == Obstacle::Beam) built.push_back(StaticBox("Beam", {5.f, 2.05f, 0}, {1, 1, 40}));
+        else if (o == Obstacle::Curb) built.push_back(StaticBox("Curb", {5.f, 0.2f, 0}, {1, 0.5f, 40}));
+        else if (o != Obstacle::Edge) built.push_back(StaticBox("WallX", {5.f, 1, 0}, {1, 2, 40}));
         if (o == Obstacle::Corner) built.push_back(StaticBox("WallZ", {0, 1, 5.f}, {40, 2, 1}));
     }
     std::vector<GameObject*> built;
@@ -56,6 +59,8 @@ TEST_F(SweepTest, MovesStopOrSlideAtWallsCornersAndTheEdge) {
         {"walk to the edge", Obstacle::Edge, Move::Walk, ahead, 4.97f, 0.f, 0.f},
         {"back away to the edge", Obstacle::Edge, Move::BackAway, ahead, 4.97f, 0.f, 0.f},
         {"slide along the edge", Obstacle::Edge, Move::Slide, diagonal, 4.97f, 6.f, 20.f},
+        {"walk into a beam at head height", Obstacle::Beam, Move::Walk, ahead, 3.98f, 0.f, 0.f},
+        {"walk into a curb", Obstacle::Curb, Move::Walk, ahead, 4.f, 0.f, 0.f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
