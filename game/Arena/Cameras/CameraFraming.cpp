@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -171,6 +172,7 @@ CameraFraming::Shot CameraFraming::Frame(const engine::Vector3& feet, const engi
         float bestCost = kInf;
         Shot best;
         for (float dolly : kDollySteps) {
+            if (dolly * kDollyCost >= bestCost) break; // nor can any further dolly be cheaper
             const Vector3 c = c0 + aim * dolly;
             const float h = c.y - floorHeight;
             if (h <= 0.1f) continue;
@@ -178,7 +180,7 @@ CameraFraming::Shot CameraFraming::Frame(const engine::Vector3& feet, const engi
                 const float pitchDeg = pitch0 + kTiltStep * static_cast<float>(k);
                 if (k > 0 && pitchDeg > kMaxPitch) break;
                 const float turnCost = kTiltStep * static_cast<float>(k) + dolly * kDollyCost;
-                if (turnCost >= bestCost) continue; // nothing after this step can be cheaper
+                if (turnCost >= bestCost) break; // the further steps only cost more
                 const Angles::Tilt& tilt = angles.tilts[k];
                 const float sn = tilt.sn, cs = tilt.cs;
                 // Camera axes in the side plane (looking toward -z): forward (-cs) on z, (-sn) on y;
@@ -249,7 +251,24 @@ void CameraFraming::LateUpdate() {
     const float aspect = engine::Screen::height > 0
                              ? static_cast<float>(engine::Screen::width) / static_cast<float>(engine::Screen::height)
                              : 0.5625f;
-    const Shot shot = Frame(feet, m_follow, m_look, m_cam->fieldOfView, aspect);
+    FrameInputs in;
+    in.feet = feet;
+    in.follow = m_follow;
+    in.look = m_look;
+    in.fieldOfView = m_cam->fieldOfView;
+    in.aspect = aspect;
+    in.floorMin = floorMin;
+    in.floorMax = floorMax;
+    in.floorHeight = floorHeight;
+    in.skyShare = skyShare;
+    in.edgeMargin = edgeMargin;
+    in.labelHeight = labelHeight;
+    if (!m_hasLast || std::memcmp(&in, &m_lastInputs, sizeof in) != 0) {
+        m_lastShot = Frame(feet, m_follow, m_look, m_cam->fieldOfView, aspect);
+        m_lastInputs = in;
+        m_hasLast = true;
+    }
+    const Shot& shot = m_lastShot;
     m_cam->followOffset = shot.position - feet;
     const engine::Vector3 lookFrom = m_cam->lookAt ? m_cam->lookAt->position() : feet;
     m_cam->lookAtOffset = shot.lookAt - lookFrom;

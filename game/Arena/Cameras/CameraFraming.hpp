@@ -87,6 +87,19 @@ private:
     mutable std::array<Angles, kAngleSets> m_angles;
     mutable size_t m_nextAngles = 0;
 
+    // LateUpdate's last framing and everything it was worked out from, compared by bits: a
+    // character standing still keeps its shot without a new search.
+    struct FrameInputs {
+        engine::Vector3 feet{0}, follow{0}, look{0};
+        float fieldOfView = 0, aspect = 0;
+        engine::Vector2 floorMin{0}, floorMax{0};
+        float floorHeight = 0, skyShare = 0, edgeMargin = 0, labelHeight = 0;
+    };
+    static_assert(sizeof(FrameInputs) == 19 * sizeof(float), "compared by bits: no padding");
+    FrameInputs m_lastInputs;
+    Shot m_lastShot;
+    bool m_hasLast = false;
+
     mutable engine::VirtualCamera* m_cam = nullptr;
     mutable engine::Vector3 m_follow{0}; // the authored offsets
     mutable engine::Vector3 m_look{0};

@@ -166,6 +166,26 @@ TEST_F(FramingTest, TheLiveRigFramesTheBaseAndABlendKeepsTheCharacterInView) {
     note();
     ASSERT_NO_FATAL_FAILURE(watch(60, "stopped"));
     note();
+    {
+        // Standing still keeps the shot; a rule changed meanwhile frames it anew at once.
+        engine::GameObject* active = CameraManager::Find()->Vcams[static_cast<size_t>(ActiveCamera())].get();
+        auto* f = active->GetComponent<CameraFraming>();
+        auto* v = active->GetComponent<engine::VirtualCamera>();
+        const Vector3 held = v->followOffset;
+        Frames(1);
+        EXPECT_EQ(v->followOffset, held);
+        const float margin = f->edgeMargin;
+        f->edgeMargin = 0.45f;
+        Frames(1);
+        const Vector3 feet = Movement()->transform()->position();
+        const CameraFraming::Shot shot = f->Frame(feet, f->authoredFollowOffset(), f->authoredLookAtOffset(),
+                                                  v->fieldOfView, static_cast<float>(kW) / static_cast<float>(kH));
+        EXPECT_EQ(v->followOffset, shot.position - feet);
+        EXPECT_NE(v->followOffset, held) << "the wider margin moves the camera";
+        f->edgeMargin = margin;
+        Frames(1);
+        EXPECT_EQ(v->followOffset, held);
+    }
     for (int f = 0; f < 150; ++f) {
         Push(40, -300);
         note();
