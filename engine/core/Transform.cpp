@@ -40,8 +40,12 @@ const Transform::WorldCache& Transform::World() const {
     const uint64_t parentStamp = pw ? pw->stamp : 0;
     WorldCache& w = m_world;
     if (w.stamp != 0 && w.version == m_version && w.parent == p && w.parentStamp == parentStamp) return w;
-    const Matrix4x4 local = glm::translate(Matrix4x4(1), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                            glm::scale(Matrix4x4(1), m_localScale);
+    // translate * rotate * scale, put together directly: the products' other terms are zeros.
+    Matrix4x4 local = glm::mat4_cast(m_localRotation);
+    local[0] *= m_localScale.x;
+    local[1] *= m_localScale.y;
+    local[2] *= m_localScale.z;
+    local[3] = Vector4(m_localPosition, 1.f);
     if (pw) {
         w.matrix = pw->matrix * local;
         w.rotation = glm::normalize(pw->rotation * m_localRotation);
