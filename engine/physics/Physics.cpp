@@ -326,6 +326,44 @@ bool FloorBelow(const Vector3& bottom, const CharacterSweep& s) {
     return cb.found && !cb.nearest.rigidbody; // a block or a character is no floor to stand on
 }
 
+// btCollisionWorld::convexSweepTest for a shape that moves without turning: the same walk over
+// the broadphase with the shape's bounds, and the same exact test of each object it passes,
+// without working out a turn that is not there (the bounds' turning part is zero then).
+struct MoveSweep final : btBroadphaseRayCallback {
+    const btConvexShape& shape;
+    btTransform from, to;
+    btCollisionWorld::ConvexResultCallback& result;
+
+    MoveSweep(const btConvexShape& s, const btVector3& a, const btVector3& b, btCollisionWorld::ConvexResultCallback& cb)
+        : shape(s), from(btQuaternion::getIdentity(), a), to(btQuaternion::getIdentity(), b), result(cb) {
+        const btVector3 delta = b - a;
+        const btVector3 dir = delta.normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(delta);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == 0) return false;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (result.needsCollision(o->getBroadphaseHandle()))
+            btCollisionWorld::objectQuerySingle(&shape, from, to, o, o->getCollisionShape(), o->getWorldTransform(),
+                                                result, 0);
+        return true;
+    }
+};
+
+// Sweeps `shape`, unturned, from `a` to `b` (which differ).
+void SweepUnturned(PhysicsWorld& w, const btConvexShape& shape, const btVector3& a, const btVector3& b,
+                   btCollisionWorld::ConvexResultCallback& cb) {
+    btVector3 lo, hi;
+    shape.getAabb(btTransform::getIdentity(), lo, hi);
+    MoveSweep sweep(shape, a, b, cb);
+    w.bullet().getBroadphase()->rayTest(a, b, sweep, lo, hi);
+}
+
 } // namespace
 
 Vector3 Physics::SweepCharacter(const Vector3& position, const Vector3& delta, const CharacterSweep& s) {
@@ -345,13 +383,11 @@ Vector3 Physics::SweepCharacter(const Vector3& position, const Vector3& delta, c
         WallCallback cb;
         cb.mask = s.layerMask;
         cb.move = ToBt(left);
-        const btTransform from(btQuaternion::getIdentity(), ToBt(at + offset));
-        const btTransform to(btQuaternion::getIdentity(), ToBt(at + offset + left));
-        cb.from = from.getOrigin();
-        cb.to = to.getOrigin();
+        cb.from = ToBt(at + offset);
+        cb.to = ToBt(at + offset + left);
         cb.radius = shape.getRadius();
         cb.halfSegment = shape.getHalfHeight();
-        w.bullet().convexSweepTest(&shape, from, to, cb);
+        SweepUnturned(w, shape, cb.from, cb.to, cb);
         if (!cb.hasHit()) {
             at += left;
             break;
