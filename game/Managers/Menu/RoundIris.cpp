@@ -9,8 +9,9 @@ void RoundIris::Reflect(engine::ClassBuilder<RoundIris>& c) {
 void RoundIris::Apply() {
     auto* rect = GetComponent<engine::RectTransform>();
     if (!rect) return;
-    const float height = rect->rect().width * aspectRatio;
-    if (rect->rect().height != height)
+    const engine::Rect r = rect->rect();
+    const float height = r.width * aspectRatio;
+    if (r.height != height)
         rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, height);
 }
 
