@@ -33,6 +33,14 @@ const std::vector<const Component*>& PoseChainOf(const Renderer& r) {
     }
     return chain.posers;
 }
+// Whether an instance of a faceted `mesh` is lit wholly at its corners: its box is at most
+// kVertexLitSize across, so the view turns by a few degrees at most over one of its faces.
+constexpr float kVertexLitSize = 2.5f;
+bool LitAtCorners(const MeshData& mesh, const InstanceData& d) {
+    const Vector3 extents = mesh.bounds.Transformed(d.model).extents;
+    return 2.f * std::max({extents.x, extents.y, extents.z}) <= kVertexLitSize;
+}
+
 // How far along `forward` from `eye` the farthest corner of `b` lies.
 float FarDepth(const Bounds& b, Vector3 eye, Vector3 forward) {
     return glm::dot(b.center - eye, forward) + glm::dot(b.extents, glm::abs(forward));
@@ -43,6 +51,7 @@ void DrawList::Clear() {
     hasCamera = false;
     hasBackground = false;
     for (auto& b : opaque) b.clear();
+    vertexLit.fill(0);
     custom.clear();
     transparent.clear();
     shadows.clear();
@@ -153,6 +162,23 @@ void DrawList::Build(const Camera* camera, float aspect) {
             if (da != db) return db;
             return a.params.w < b.params.w;
         });
+    // The small whole instances of faceted meshes to the front of their batch, each part still
+    // near to far (a stable partition through a kept buffer, which std::stable_partition would
+    // take from the heap).
+    for (int m = 0; m < kBuiltinMeshCount; ++m) {
+        const MeshData& mesh = GetBuiltinMesh(static_cast<BuiltinMesh>(m));
+        if (!mesh.faceted) continue;
+        auto& batch = opaque[static_cast<size_t>(m)];
+        const size_t whole = WholeCount(static_cast<BuiltinMesh>(m));
+        size_t small = 0;
+        largeScratch.clear();
+        for (size_t i = 0; i < whole; ++i) {
+            if (LitAtCorners(mesh, batch[i])) batch[small++] = batch[i];
+            else largeScratch.push_back(batch[i]);
+        }
+        std::copy(largeScratch.begin(), largeScratch.end(), batch.begin() + static_cast<std::ptrdiff_t>(small));
+        vertexLit[static_cast<size_t>(m)] = small;
+    }
     // Far to near, equal distances in list order (a stable sort, without the buffer that
     // std::stable_sort would allocate).
     std::sort(transparent.begin(), transparent.end(), [](const TransparentItem& a, const TransparentItem& b) {
@@ -179,7 +205,8 @@ int DrawList::DrawCalls() const {
     int n = hasBackground ? 1 : 0;
     for (int m = 0; m < kBuiltinMeshCount; ++m) {
         const size_t whole = WholeCount(static_cast<BuiltinMesh>(m));
-        n += (whole > 0 ? 1 : 0) + (whole < opaque[static_cast<size_t>(m)].size() ? 1 : 0);
+        const size_t small = vertexLit[static_cast<size_t>(m)];
+        n += (small > 0 ? 1 : 0) + (whole > small ? 1 : 0) + (whole < opaque[static_cast<size_t>(m)].size() ? 1 : 0);
     }
     n += shadows.empty() ? 0 : 1;
     n += particles.empty() ? 0 : 1;

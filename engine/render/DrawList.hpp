@@ -60,6 +60,9 @@ struct DrawList {
     // batch whole objects come first, then the dissolving
     // ones (params.y > 0), drawn apart with a program that can cut pixels away.
     std::array<std::vector<InstanceData>, kBuiltinMeshCount> opaque;
+    // By BuiltinMesh: how many whole instances at the front of the batch are small faceted
+    // objects, lit wholly at their corners (their own part of the batch, near to far).
+    std::array<size_t, kBuiltinMeshCount> vertexLit{};
     std::vector<CustomItem> custom;           // opaque objects with meshes made by code
     std::vector<TransparentItem> transparent; // far to near
     std::vector<InstanceData> shadows;   // flat quads on the ground
@@ -73,6 +76,8 @@ struct DrawList {
     int InstanceCount() const;
     // How many of `mesh`'s opaque instances are whole (not dissolving): the front of its batch.
     size_t WholeCount(BuiltinMesh mesh) const;
+
+    std::vector<InstanceData> largeScratch; // the partition's buffer, kept between builds
 };
 
 } // namespace engine

@@ -119,8 +119,8 @@ std::string LightConstants() {
 
 struct GlRenderer::Impl {
     GlRendererOptions options;
-    GLuint meshProgram = 0, facetedProgram = 0, dissolveProgram = 0, spriteProgram = 0, backgroundProgram = 0,
-           overlayProgram = 0, overlayPlainProgram = 0;
+    GLuint meshProgram = 0, facetedProgram = 0, dissolveProgram = 0, vertexLitProgram = 0, spriteProgram = 0,
+           backgroundProgram = 0, overlayProgram = 0, overlayPlainProgram = 0;
     GpuMesh meshes[kBuiltinMeshCount];
     std::unordered_map<uint64_t, CustomGpuMesh> customMeshes; // by Mesh::id()
     GLuint instanceBuffer = 0;
@@ -130,7 +130,7 @@ struct GlRenderer::Impl {
     // Framebuffers: multisampled target (when msaa > 0) and the resolved image.
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
     GLuint fbo = 0, color = 0, depth = 0;
-    GLint twoSidedLocation[3] = {-1, -1, -1}; // "uTwoSided" of the mesh, dissolve and faceted programs
+    GLint twoSidedLocation[4] = {-1, -1, -1, -1}; // "uTwoSided" of the mesh, dissolve, faceted and vertex-lit programs
     int fbWidth = 0, fbHeight = 0;
     int samples = 0;
     std::vector<OverlayVertex> overlayVerts;
@@ -157,8 +157,8 @@ struct GlRenderer::Impl {
         glDeleteBuffers(1, &overlayVbo);
         glDeleteTextures(1, &whiteTexture);
         DeleteTargets();
-        for (GLuint p : {meshProgram, facetedProgram, dissolveProgram, spriteProgram, backgroundProgram, overlayProgram,
-                         overlayPlainProgram})
+        for (GLuint p : {meshProgram, facetedProgram, dissolveProgram, vertexLitProgram, spriteProgram, backgroundProgram,
+                         overlayProgram, overlayPlainProgram})
             glDeleteProgram(p);
     }
 
@@ -380,9 +380,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, const GlRendererO
     using namespace detail;
     const std::string lightSource = LightConstants();
     const char* light = lightSource.c_str();
-    if (!(g.meshProgram = Link({light, kLightFace, kMeshVertex}, {light, kLightFace, kLightView, kMeshLighting, kMeshFragment}, error)) ||
-        !(g.dissolveProgram = Link({light, kLightFace, kMeshVertex}, {light, kLightFace, kLightView, kMeshLighting, kDissolveFragment}, error)) ||
-        !(g.facetedProgram = Link({kFaceted, light, kLightFace, kMeshVertex}, {light, kLightFace, kLightView, kFacetedFragment}, error)) ||
+    if (!(g.meshProgram = Link({light, kLightFace, kMeshVertex}, {light, kLightFace, kLightViewTerms, kLightView, kMeshLighting, kMeshFragment}, error)) ||
+        !(g.dissolveProgram = Link({light, kLightFace, kMeshVertex}, {light, kLightFace, kLightViewTerms, kLightView, kMeshLighting, kDissolveFragment}, error)) ||
+        !(g.facetedProgram = Link({kFaceted, light, kLightFace, kMeshVertex}, {light, kLightFace, kLightViewTerms, kLightView, kFacetedFragment}, error)) ||
+        !(g.vertexLitProgram = Link({kVertexLit, light, kLightFace, kLightViewTerms, kMeshVertex}, {kVertexLitFragment}, error)) ||
         !(g.spriteProgram = Link({kSpriteVertex}, {kSpriteFragment}, error)) ||
         !(g.backgroundProgram = Link({kBackgroundVertex}, {kBackgroundFragment}, error)) ||
         !(g.overlayProgram = Link({kOverlayVertex}, {kOverlayFragment}, error)) ||
@@ -391,6 +392,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, const GlRendererO
     g.twoSidedLocation[0] = glGetUniformLocation(g.meshProgram, "uTwoSided");
     g.twoSidedLocation[1] = glGetUniformLocation(g.dissolveProgram, "uTwoSided");
     g.twoSidedLocation[2] = glGetUniformLocation(g.facetedProgram, "uTwoSided");
+    g.twoSidedLocation[3] = glGetUniformLocation(g.vertexLitProgram, "uTwoSided");
     g.UploadMeshes();
     glGenVertexArrays(1, &g.emptyVao);
     glGenVertexArrays(1, &g.overlayVao);
@@ -446,43 +448,45 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW); // our meshes wind clockwise seen from the front
-        for (GLuint p : {g.dissolveProgram, g.facetedProgram, g.meshProgram}) {
+        for (GLuint p : {g.vertexLitProgram, g.dissolveProgram, g.facetedProgram, g.meshProgram}) {
             glUseProgram(p);
             glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
             glUniform3fv(glGetUniformLocation(p, "uCameraPos"), 1, &list.cameraPosition[0]);
             glUniform1i(glGetUniformLocation(p, "uTwoSided"), 0);
         }
         glDisable(GL_BLEND);
-        // Whole objects first, each mesh's batch near to far (faceted meshes with the program
-        // that takes their faces' light from the vertex shader); then the dissolving ones
-        // (kept at the end of their batch by the draw list), whose program may discard and so
-        // shades before the depth test.
+        // Whole objects first, each mesh's batch near to far (faceted meshes with the programs
+        // that take their faces' light from the vertex shader: wholly for the small ones the
+        // draw list puts first, the view's terms per pixel for the rest); then the dissolving
+        // ones (kept at the end of their batch by the draw list), whose program may discard and
+        // so shades before the depth test.
         GLuint bound = 0;
-        for (int pass = 0; pass < 2; ++pass) {
-            for (int m = 0; m < kBuiltinMeshCount; ++m) {
-                const auto& batch = list.opaque[m];
-                const size_t whole = list.WholeCount(static_cast<BuiltinMesh>(m));
-                const InstanceData* first = batch.data() + (pass == 0 ? 0 : whole);
-                const size_t count = pass == 0 ? whole : batch.size() - whole;
-                if (count == 0) continue;
-                const bool faceted = GetBuiltinMesh(static_cast<BuiltinMesh>(m)).faceted;
-                const int program = pass == 1 ? 1 : faceted ? 2 : 0;
-                const GLuint p = program == 1 ? g.dissolveProgram : program == 2 ? g.facetedProgram : g.meshProgram;
-                if (p != bound) glUseProgram(bound = p);
-                // Planes and quads are seen from both sides.
-                const bool flat = m == static_cast<int>(BuiltinMesh::Plane) || m == static_cast<int>(BuiltinMesh::Quad);
-                if (flat) {
-                    glDisable(GL_CULL_FACE);
-                    glUniform1i(g.twoSidedLocation[program], 1);
-                }
-                g.DrawInstanced(static_cast<BuiltinMesh>(m), first, count);
-                if (flat) {
-                    glEnable(GL_CULL_FACE);
-                    glUniform1i(g.twoSidedLocation[program], 0);
-                }
-                ++calls;
+        const GLuint programs[4] = {g.meshProgram, g.dissolveProgram, g.facetedProgram, g.vertexLitProgram};
+        auto draw = [&](int m, int program, size_t begin, size_t end) {
+            if (end <= begin) return;
+            const GLuint p = programs[program];
+            if (p != bound) glUseProgram(bound = p);
+            // Planes and quads are seen from both sides.
+            const bool flat = m == static_cast<int>(BuiltinMesh::Plane) || m == static_cast<int>(BuiltinMesh::Quad);
+            if (flat) {
+                glDisable(GL_CULL_FACE);
+                glUniform1i(g.twoSidedLocation[program], 1);
             }
+            g.DrawInstanced(static_cast<BuiltinMesh>(m), list.opaque[static_cast<size_t>(m)].data() + begin, end - begin);
+            if (flat) {
+                glEnable(GL_CULL_FACE);
+                glUniform1i(g.twoSidedLocation[program], 0);
+            }
+            ++calls;
+        };
+        for (int m = 0; m < kBuiltinMeshCount; ++m) {
+            const size_t whole = list.WholeCount(static_cast<BuiltinMesh>(m));
+            const size_t small = list.vertexLit[static_cast<size_t>(m)];
+            draw(m, 3, 0, small);
+            draw(m, GetBuiltinMesh(static_cast<BuiltinMesh>(m)).faceted ? 2 : 0, small, whole);
         }
+        for (int m = 0; m < kBuiltinMeshCount; ++m)
+            draw(m, 1, list.WholeCount(static_cast<BuiltinMesh>(m)), list.opaque[static_cast<size_t>(m)].size());
 
         // Meshes made by code: one call each, from both sides (their winding is the maker's).
         if (!list.custom.empty()) {

@@ -60,7 +60,9 @@ uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
 uniform bool uTwoSided; // flat meshes seen from both sides: light the side facing the camera
 out vec3 vView;
-#ifdef FACETED
+#ifdef VERTEX_LIT
+out vec4 vLit; // the whole light, in display colour, and the alpha
+#elif defined(FACETED)
 flat out vec3 vFaceNormal;
 flat out vec4 vFaceLit;   // the colour lit by ShadeFace (as is when unlit), and its alpha
 flat out vec2 vFaceTerms; // n.l and the lit flag
@@ -83,7 +85,11 @@ void main() {
     // Blend in display colour (as authored), then light in linear colour.
     vec4 c = mix(iColor, iColor2, clamp(iParams.x, 0.0, 1.0));
     vec4 color = vec4(pow(c.rgb, vec3(2.2)), c.a);
-#ifdef FACETED
+#ifdef VERTEX_LIT
+    vec3 lit = mix(color.rgb, ShadeFace(color.rgb, n), iParams.z) +
+               iParams.z * ShadeViewFrom(n, dot(n, -kLightDir), vView);
+    vLit = vec4(ToDisplay(lit), color.a);
+#elif defined(FACETED)
     vFaceNormal = n;
     vFaceLit = vec4(mix(color.rgb, ShadeFace(color.rgb, n), iParams.z), color.a);
     vFaceTerms = vec2(dot(n, -kLightDir), iParams.z);
@@ -97,20 +103,18 @@ void main() {
 }
 )";
 
-// The view's terms of the light, shared by the mesh fragment programs: a soft specular (Blinn,
-// power 40) and a rim (power 3), in linear colour. Kept cheap for a CPU rasteriser: no
-// branches, no pow(), one square root per vector that needs it.
-inline constexpr const char* kLightView = R"(
-in vec3 vView;
-out vec4 oColor;
-
-// `n` the unit normal, `nl` its dot with the direction towards the light. With L the length
-// of the view vector, n.v = n.view / L and |l + v|^2 = (2 L + 2 l.view) / L, so one square
-// root and one division give the rim's n.v and the specular's (n . normalize(l + v))^2.
-vec3 ShadeView(vec3 n, float nl) {
-    float len = sqrt(dot(vView, vView));
-    float nView = dot(n, vView);
-    float t = max(2.0 * (len + dot(-kLightDir, vView)), 1e-4 * len); // L |l + v|^2
+// The view's terms of the light, shared by the mesh programs: a soft specular (Blinn, power 40)
+// and a rim (power 3), in linear colour, and the conversion to display colour. Kept cheap for a
+// CPU rasteriser: no branches, no pow(), one square root per vector that needs it.
+inline constexpr const char* kLightViewTerms = R"(
+// `n` the unit normal, `nl` its dot with the direction towards the light, `view` the vector
+// from the surface to the eye. With L the length of the view vector, n.v = n.view / L and
+// |l + v|^2 = (2 L + 2 l.view) / L, so one square root and one division give the rim's n.v
+// and the specular's (n . normalize(l + v))^2.
+vec3 ShadeViewFrom(vec3 n, float nl, vec3 view) {
+    float len = sqrt(dot(view, view));
+    float nView = dot(n, view);
+    float t = max(2.0 * (len + dot(-kLightDir, view)), 1e-4 * len); // L |l + v|^2
     float inv = 1.0 / (len * t);
     float nv = nView * t * inv;
     float h = max(nl * len + nView, 0.0); // L n.(l + v), so s^2 = h^2 / (L t)
@@ -128,6 +132,14 @@ vec3 ToDisplay(vec3 c) {
     vec3 q = sqrt(s);
     return 0.0768 * q + 1.03675 * s - 0.11392 * q * s;
 }
+)";
+
+// The fragment programs' view terms, from the interpolated view vector (after kLightViewTerms).
+inline constexpr const char* kLightView = R"(
+in vec3 vView;
+out vec4 oColor;
+
+vec3 ShadeView(vec3 n, float nl) { return ShadeViewFrom(n, nl, vView); }
 )";
 
 // The whole light for the programs that interpolate the normal (smooth meshes, dissolving
@@ -163,6 +175,19 @@ flat in vec2 vFaceTerms;
 void main() {
     vec3 lit = vFaceLit.rgb + vFaceTerms.y * ShadeView(vFaceNormal, vFaceTerms.x);
     oColor = vec4(ToDisplay(lit), vFaceLit.a);
+}
+)";
+
+// Small objects with a faceted mesh (compiled after kVertexLit): across one of their faces the
+// view turns by a few degrees at most, so the view's terms are worked out at the corners too
+// and the whole light comes interpolated, in display colour. The picture is the one
+// kFacetedFragment draws to within a few steps of 255 where a highlight peaks inside a face.
+inline constexpr const char* kVertexLit = "#define VERTEX_LIT 1\n";
+inline constexpr const char* kVertexLitFragment = R"(
+in vec4 vLit;
+out vec4 oColor;
+void main() {
+    oColor = vLit;
 }
 )";
 

@@ -95,3 +95,28 @@ TEST_F(DrawListTest, GroundUnderEverythingIsDrawnAfterWhatStandsOnIt) {
     EXPECT_FLOAT_EQ(cubes[3].model[3].x, 0.f);
     EXPECT_FLOAT_EQ(cubes[3].model[0].x, 20.f); // the ground, last
 }
+
+// Small objects with a faceted mesh (at most 2.5 units across their box) are lit at their
+// corners, by a program of their own: they come first in their batch, the rest after them,
+// each part still near to far; other meshes are never split.
+TEST_F(DrawListTest, SmallFacetedObjectsComeFirstAndAreDrawnApart) {
+    Camera::main()->transform()->SetPosition({0, 0, -10});
+    Add(BuiltinMesh::Cube, ShaderKind::Standard, {0, 0, 4})->transform()->SetLocalScale({6, 1, 1});     // a wall, near
+    Add(BuiltinMesh::Cube, ShaderKind::Block, {0, 0, 9});                                               // small, far
+    Add(BuiltinMesh::Cube, ShaderKind::Block, {0, 0, 1});                                               // small, near
+    Add(BuiltinMesh::Cube, ShaderKind::Standard, {0, 0, 6})->transform()->SetLocalScale({2, 2, 2});    // 2 across: small
+    auto* turned = Add(BuiltinMesh::Cube, ShaderKind::Standard, {0, 0, 7});                              // 2.8 across, turned
+    turned->transform()->SetLocalScale({2, 2, 2});
+    turned->transform()->SetEulerAngles({0, 45, 0});
+    Add(BuiltinMesh::Sphere, ShaderKind::Standard, {0, 0, 2});
+    Frames(1);
+    const DrawList& list = render->drawList();
+    const auto& cubes = list.opaque[int(BuiltinMesh::Cube)];
+    ASSERT_EQ(cubes.size(), 5u);
+    EXPECT_EQ(list.vertexLit[int(BuiltinMesh::Cube)], 3u);
+    EXPECT_EQ(list.vertexLit[int(BuiltinMesh::Sphere)], 0u);
+    const float order[] = {1, 6, 9, 4, 7};
+    for (size_t i = 0; i < cubes.size(); ++i) EXPECT_FLOAT_EQ(cubes[i].model[3].z, order[i]) << i;
+    // the small cubes, the other cubes, the sphere
+    EXPECT_EQ(render->stats().drawCalls, 3);
+}
