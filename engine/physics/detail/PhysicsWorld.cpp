@@ -67,6 +67,27 @@ public:
         m_collisionObjects.reserve(kBulletObjectsReserve);
         m_nonStaticRigidBodies.reserve(kBulletObjectsReserve);
     }
+
+    // Runs the island pass once over `count` placeholder objects that form one island, so the
+    // list of an island's bodies that Bullet's island manager fills (and cannot be told to
+    // reserve) is as long as the world's room before play makes one island that large (a pile
+    // of touching blocks). The world holds nothing again afterwards.
+    void GrowIslandBodies(int count) {
+        btSphereShape ball(0.5f);
+        btRigidBody placeholder(btRigidBody::btRigidBodyConstructionInfo(1.f, nullptr, &ball)); // dynamic, awake
+        for (int i = 0; i < count; ++i) m_collisionObjects.push_back(&placeholder);
+        btSimulationIslandManager& islands = *getSimulationIslandManager();
+        islands.updateActivationState(this, getDispatcher()); // one element of the union-find each
+        btUnionFind& unions = islands.getUnionFind();
+        for (int i = 1; i < count; ++i) unions.unite(0, i);
+        islands.storeIslandActivationState(this);
+        struct Ignore final : btSimulationIslandManager::IslandCallback {
+            void processIsland(btCollisionObject**, int, btPersistentManifold**, int, int) override {}
+        } ignore;
+        islands.buildAndProcessIslands(getDispatcher(), this, &ignore);
+        m_collisionObjects.resize(0);
+        unions.reset(0);
+    }
 };
 
 class Dispatcher final : public btCollisionDispatcher {
@@ -79,8 +100,9 @@ public:
 // Grows the arrays Bullet has no way to reserve, before the world holds anything: the pair
 // cache's pair array and hash tables (by adding and removing pairs of placeholder proxies) and
 // the island manager's union-find and manifold list (by building islands once over placeholder
-// manifolds). The world is empty again afterwards and its counters are where they started.
-void GrowUnreservableArrays(btDiscreteDynamicsWorld& world) {
+// manifolds) and its list of an island's bodies. The world is empty again afterwards and its
+// counters are where they started.
+void GrowUnreservableArrays(World& world) {
     btOverlappingPairCache& cache = *world.getPairCache();
     btDispatcher& dispatcher = *world.getDispatcher();
     std::vector<btBroadphaseProxy> proxies(2 * kBulletPairsReserve);
@@ -103,6 +125,7 @@ void GrowUnreservableArrays(btDiscreteDynamicsWorld& world) {
     for (int i = 0; i < kBulletContactsReserve; ++i) manifolds.push_back(dispatcher.getNewManifold(&a, &b));
     islands.buildIslands(&dispatcher, &world);
     for (btPersistentManifold* m : manifolds) dispatcher.releaseManifold(m);
+    world.GrowIslandBodies(kBulletObjectsReserve);
 }
 
 // Replaces Bullet's group/mask test, which never pairs kinematic bodies with static objects.
@@ -176,8 +199,9 @@ PhysicsWorld::PhysicsWorld() {
     // above each leaf: their memory is in Bullet's free lists before play needs it.
     detail::ReserveBulletMemory(sizeof(btDbvtProxy), kBulletObjectsReserve);
     detail::ReserveBulletMemory(sizeof(btDbvtNode), 2 * kBulletObjectsReserve);
-    m_world = std::make_unique<World>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(), m_config.get());
-    GrowUnreservableArrays(*m_world);
+    auto world = std::make_unique<World>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(), m_config.get());
+    GrowUnreservableArrays(*world);
+    m_world = std::move(world);
     // Each island goes to the solver on its own instead of in batches of small islands. Islands
     // share no body, so the results are the same; the batch arrays, which Bullet gives no way to
     // size up front, then never grow in play.

@@ -112,3 +112,25 @@ TEST_F(PhysicsTest, ScalingAndReaddingABodyDoesNotAllocate) {
     for (int i = 0; i < 5; ++i) round();
     EXPECT_EQ(engine::AllocationCount() - before, 0u);
 }
+
+// Bodies pushed together into one pile make one island as large as the pile: Bullet's list of
+// an island's bodies is grown when the world is made, not the first time play makes an island
+// that large (past 128 bodies the list no longer fits Bullet's free lists and comes from the
+// heap). Balls, one contact each: the pile stays within the solver's reserved rows.
+TEST_F(PhysicsTest, APileMakingOneLargeIslandDoesNotAllocate) {
+    if (!engine::AllocationsCounted()) GTEST_SKIP() << "allocations are not counted here";
+    Floor();
+    constexpr int kSide = 12; // 144 balls
+    auto place = [](Rigidbody* ball, int i, float spacing) {
+        ball->transform()->SetPosition({spacing * float(i % kSide - kSide / 2), 0.5f, spacing * float(i / kSide - kSide / 2)});
+    };
+    std::vector<Rigidbody*> balls;
+    for (int i = 0; i < kSide * kSide; ++i) place(balls.emplace_back(Ball("Ball", {})), i, 2.f); // apart
+    Steps(30); // an island each
+    for (int i = 0; i < kSide * kSide; ++i) place(balls[size_t(i)], i, 2.f); // the first teleport in play
+    Steps(1);                                                                // makes the edit log's room
+    const uint64_t before = engine::AllocationCount();
+    for (int i = 0; i < kSide * kSide; ++i) place(balls[size_t(i)], i, 0.99f); // touching, one island
+    Steps(30);
+    EXPECT_EQ(engine::AllocationCount() - before, 0u);
+}
