@@ -3,6 +3,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/render/Gl.hpp"
 #include "engine/render/GlShaders.hpp"
+#include "engine/render/OverlayBatches.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -134,6 +135,7 @@ struct GlRenderer::Impl {
     int fbWidth = 0, fbHeight = 0;
     int samples = 0;
     std::vector<OverlayVertex> overlayVerts;
+    OverlayBatches overlayBatches;
     std::vector<InstanceData> transparentRun; // one run of the see-through pass, kept between frames
     std::unordered_map<int, Texture> textures;
     int nextTexture = 1;
@@ -579,18 +581,20 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(g.overlayVao);
         glBindBuffer(GL_ARRAY_BUFFER, g.overlayVbo);
-        size_t start = 0;
-        while (start < overlay.size()) {
-            size_t end = start;
-            g.overlayVerts.clear();
-            while (end < overlay.size() && overlay[end].texture == overlay[start].texture) {
-                const OverlayQuad& q = overlay[end];
-                const int order[6] = {0, 1, 2, 0, 2, 3};
-                for (int k : order) g.overlayVerts.push_back({q.corners[k], q.uvs[k], q.color});
-                ++end;
-            }
+        // One upload for the whole overlay, then one draw per group of quads with one texture
+        // (OverlayBatches: regrouped only where that cannot change a pixel).
+        g.overlayBatches.Build(overlay);
+        g.overlayVerts.clear();
+        for (uint32_t i : g.overlayBatches.order()) {
+            const OverlayQuad& q = overlay[i];
+            const int order[6] = {0, 1, 2, 0, 2, 3};
+            for (int k : order) g.overlayVerts.push_back({q.corners[k], q.uvs[k], q.color});
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.overlayVerts.size() * sizeof(OverlayVertex)),
+                     g.overlayVerts.data(), GL_STREAM_DRAW);
+        for (const OverlayBatches::Batch& batch : g.overlayBatches.batches()) {
             GLuint tex = g.whiteTexture;
-            if (auto it = g.textures.find(overlay[start].texture); it != g.textures.end()) {
+            if (auto it = g.textures.find(batch.texture); it != g.textures.end()) {
                 tex = it->second.id;
                 it->second.lastUsed = g.frame;
             }
@@ -598,11 +602,8 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
             const GLuint p = tex == g.whiteTexture ? g.overlayPlainProgram : g.overlayProgram;
             if (p != bound) glUseProgram(bound = p);
             glBindTexture(GL_TEXTURE_2D, tex);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.overlayVerts.size() * sizeof(OverlayVertex)),
-                         g.overlayVerts.data(), GL_STREAM_DRAW);
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.overlayVerts.size()));
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first * 6), static_cast<GLsizei>(batch.count * 6));
             ++calls;
-            start = end;
         }
     }
     glBindVertexArray(0);
