@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/render/Gl.hpp"
+#include "engine/render/BackgroundRows.hpp"
 #include "engine/render/GlShaders.hpp"
 #include "engine/render/OverlayBatches.hpp"
 
@@ -136,6 +137,7 @@ struct GlRenderer::Impl {
     int samples = 0;
     std::vector<OverlayVertex> overlayVerts;
     OverlayBatches overlayBatches;
+    BackgroundRows backgroundRows;
     std::vector<InstanceData> transparentRun; // one run of the see-through pass, kept between frames
     std::unordered_map<int, Texture> textures;
     int nextTexture = 1;
@@ -514,9 +516,20 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
             glUniform4f(glGetUniformLocation(g.backgroundProgram, "uTop"), t.r, t.g, t.b, t.a);
             glUniform4f(glGetUniformLocation(g.backgroundProgram, "uBottom"), b.r, b.g, b.b, b.a);
             glBindVertexArray(g.emptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
+            // Only in the rows that the large boxes of the opaque pass do not cover edge to edge.
+            const auto cube = static_cast<size_t>(BuiltinMesh::Cube);
+            const size_t large = list.vertexLit[cube], boxes = list.WholeCount(BuiltinMesh::Cube) - large;
+            g.backgroundRows.Build(viewProj, list.opaque[cube].data() + large, boxes, w, h);
+            const auto& runs = g.backgroundRows.runs();
+            const bool allRows = runs.size() == 1 && runs[0].y0 == 0 && runs[0].y1 == h;
+            if (!allRows) glEnable(GL_SCISSOR_TEST);
+            for (const BackgroundRows::Run& run : runs) {
+                if (!allRows) glScissor(0, run.y0, w, run.y1 - run.y0);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+                ++calls;
+            }
+            glDisable(GL_SCISSOR_TEST);
             glDepthMask(GL_TRUE);
-            ++calls;
         }
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
