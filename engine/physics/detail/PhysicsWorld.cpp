@@ -68,13 +68,12 @@ public:
         m_nonStaticRigidBodies.reserve(kBulletObjectsReserve);
     }
 
-    // Runs the island pass once over `count` placeholder objects that form one island, so the
-    // list of an island's bodies that Bullet's island manager fills (and cannot be told to
-    // reserve) is as long as the world's room before play makes one island that large (a pile
-    // of touching blocks). The world holds nothing again afterwards.
-    void GrowIslandBodies(int count) {
-        btSphereShape ball(0.5f);
-        btRigidBody placeholder(btRigidBody::btRigidBodyConstructionInfo(1.f, nullptr, &ball)); // dynamic, awake
+    // Runs the island pass once over `count` entries of `placeholder` (a dynamic, awake body not
+    // in the world) that form one island, so the list of an island's bodies that Bullet's island
+    // manager fills (and cannot be told to reserve) is as long as the world's room before play
+    // makes one island that large (a pile of touching blocks). The world holds nothing again
+    // afterwards.
+    void GrowIslandBodies(btRigidBody& placeholder, int count) {
         for (int i = 0; i < count; ++i) m_collisionObjects.push_back(&placeholder);
         btSimulationIslandManager& islands = *getSimulationIslandManager();
         islands.updateActivationState(this, getDispatcher()); // one element of the union-find each
@@ -125,7 +124,7 @@ void GrowUnreservableArrays(World& world) {
     for (int i = 0; i < kBulletContactsReserve; ++i) manifolds.push_back(dispatcher.getNewManifold(&a, &b));
     islands.buildIslands(&dispatcher, &world);
     for (btPersistentManifold* m : manifolds) dispatcher.releaseManifold(m);
-    world.GrowIslandBodies(kBulletObjectsReserve);
+    world.GrowIslandBodies(a, kBulletObjectsReserve);
 }
 
 // Replaces Bullet's group/mask test, which never pairs kinematic bodies with static objects.
