@@ -1,5 +1,6 @@
 #include "engine/graphics/Mesh.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace engine {
@@ -33,31 +34,7 @@ bool HasFlatFaces(const MeshData& d) {
 
 namespace {
 
-MeshData MakeCube() {
-    MeshData d;
-    struct Face {
-        Vector3 n, u, v; // normal, right and up as seen from outside
-    };
-    const std::array<Face, 6> faces = {{
-        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  // front (faces a camera looking +Z)
-        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  // back
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   // right
-        {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, // left
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   // top
-        {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}, // bottom
-    }};
-    for (const auto& f : faces) {
-        const uint32_t base = static_cast<uint32_t>(d.vertices.size());
-        const Vector3 c = f.n * 0.5f;
-        // bottom-left, top-left, top-right, bottom-right: clockwise seen from outside
-        d.vertices.push_back({c - f.u * 0.5f - f.v * 0.5f, f.n, {0, 0}});
-        d.vertices.push_back({c - f.u * 0.5f + f.v * 0.5f, f.n, {0, 1}});
-        d.vertices.push_back({c + f.u * 0.5f + f.v * 0.5f, f.n, {1, 1}});
-        d.vertices.push_back({c + f.u * 0.5f - f.v * 0.5f, f.n, {1, 0}});
-        AddQuad(d, base, base + 1, base + 2, base + 3);
-    }
-    return d;
-}
+MeshData MakeCube() { return MakeBoxGrid({1, 1, 1}); }
 
 // A surface of revolution around Y from a profile of (radius, height, normal-in-profile)
 // rows, bottom to top.
@@ -180,6 +157,54 @@ const MeshData& GetBuiltinMesh(BuiltinMesh mesh) {
     }();
     const auto i = static_cast<size_t>(mesh);
     return meshes[i < meshes.size() ? i : 0];
+}
+
+MeshData MakeBoxGrid(const std::array<int, 3>& cells) {
+    MeshData d;
+    // The cut points along each axis, -0.5 to 0.5: every face reads its corners from here.
+    std::array<std::vector<float>, 3> cuts;
+    for (int a = 0; a < 3; ++a) {
+        const int n = std::max(1, cells[static_cast<size_t>(a)]);
+        for (int k = 0; k <= n; ++k) cuts[a].push_back(k == n ? 0.5f : -0.5f + static_cast<float>(k) / static_cast<float>(n));
+    }
+    struct Face {
+        int normal, side; // the axis the face looks along, and which way (+1 or -1)
+        int u, uSign, v, vSign; // its right and up axes as seen from outside, and their ways
+    };
+    static constexpr std::array<Face, 6> kFaces = {{
+        {2, -1, 0, 1, 1, 1},  // front (faces a camera looking +Z)
+        {2, 1, 0, -1, 1, 1},  // back
+        {0, 1, 2, 1, 1, 1},   // right
+        {0, -1, 2, -1, 1, 1}, // left
+        {1, 1, 0, 1, 2, 1},   // top
+        {1, -1, 0, 1, 2, -1}, // bottom
+    }};
+    for (const Face& f : kFaces) {
+        const auto& us = cuts[f.u];
+        const auto& vs = cuts[f.v];
+        const int nu = static_cast<int>(us.size()) - 1, nv = static_cast<int>(vs.size()) - 1;
+        const uint32_t base = static_cast<uint32_t>(d.vertices.size());
+        Vector3 normal(0.f);
+        normal[f.normal] = static_cast<float>(f.side);
+        for (int j = 0; j <= nv; ++j)
+            for (int i = 0; i <= nu; ++i) {
+                Vector3 p;
+                p[f.normal] = 0.5f * static_cast<float>(f.side);
+                p[f.u] = us[static_cast<size_t>(f.uSign > 0 ? i : nu - i)];
+                p[f.v] = vs[static_cast<size_t>(f.vSign > 0 ? j : nv - j)];
+                d.vertices.push_back({p, normal, {static_cast<float>(i) / static_cast<float>(nu), static_cast<float>(j) / static_cast<float>(nv)}});
+            }
+        const uint32_t row = static_cast<uint32_t>(nu + 1);
+        for (uint32_t j = 0; j < static_cast<uint32_t>(nv); ++j)
+            for (uint32_t i = 0; i < static_cast<uint32_t>(nu); ++i) {
+                const uint32_t a = base + j * row + i;
+                // bottom-left, top-left, top-right, bottom-right: clockwise seen from outside
+                AddQuad(d, a, a + row, a + row + 1, a + 1);
+            }
+    }
+    FinishBounds(d);
+    d.faceted = true;
+    return d;
 }
 
 Mesh::Mesh() {

@@ -10,6 +10,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Codecs.hpp"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +42,12 @@ bool HasFlatFaces(const MeshData& d);
 
 // The mesh data of a built-in mesh; generated on first use and kept for the process.
 const MeshData& GetBuiltinMesh(BuiltinMesh mesh);
+
+// The unit cube with each face cut into a grid: cells[a] equal parts along axis a (at least 1).
+// The cut points of an axis are one table for all faces, so faces meeting along an edge share
+// its points exactly and the surface has no cracks; cells {1, 1, 1} is the built-in cube,
+// vertex for vertex. The renderer draws large boxes with these, lit at the cells' corners.
+MeshData MakeBoxGrid(const std::array<int, 3>& cells);
 
 // A mesh made by code (a pane's shards, a triangulated outline), drawn by a MeshRenderer whose
 // object has a MeshFilter holding it. Triangles may wind either way: such meshes are drawn from

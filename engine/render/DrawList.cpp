@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -35,12 +36,27 @@ const std::vector<const Component*>& PoseChainOf(const Renderer& r) {
 }
 // Whether an instance of a faceted `mesh` is lit wholly at its corners: its box is at most
 // kVertexLitSize across, so the view turns by a few degrees at most over one of its faces.
+// Larger boxes are cut into cells of at most that size (GridCells), lit at their corners.
 constexpr float kVertexLitSize = 2.5f;
 bool LitAtCorners(const MeshData& mesh, const InstanceData& d) {
     const Vector3 extents = mesh.bounds.Transformed(d.model).extents;
     return 2.f * std::max({extents.x, extents.y, extents.z}) <= kVertexLitSize;
 }
 
+} // namespace
+
+std::array<int, 3> DrawList::GridCells(const Matrix4x4& model) {
+    std::array<int, 3> cells{};
+    for (int a = 0; a < 3; ++a) {
+        // A thousandth of a cell over is rounding (a turned 30-unit box is 30.000002 long).
+        const float parts = glm::length(Vector3(model[a])) / kVertexLitSize - 1e-3f; // NaN for a broken matrix: 1
+        cells[static_cast<size_t>(a)] =
+            parts > 1.f ? (parts < static_cast<float>(kMaxGridCells) ? static_cast<int>(std::ceil(parts)) : kMaxGridCells) : 1;
+    }
+    return cells;
+}
+
+namespace {
 // How far along `forward` from `eye` the farthest corner of `b` lies.
 float FarDepth(const Bounds& b, Vector3 eye, Vector3 forward) {
     return glm::dot(b.center - eye, forward) + glm::dot(b.extents, glm::abs(forward));
@@ -52,6 +68,7 @@ void DrawList::Clear() {
     hasBackground = false;
     for (auto& b : opaque) b.clear();
     vertexLit.fill(0);
+    gridRuns.clear();
     custom.clear();
     transparent.clear();
     shadows.clear();
@@ -178,6 +195,18 @@ void DrawList::Build(const Camera* camera, float aspect) {
         }
         std::copy(largeScratch.begin(), largeScratch.end(), batch.begin() + static_cast<std::ptrdiff_t>(small));
         vertexLit[static_cast<size_t>(m)] = small;
+        if (m != static_cast<int>(BuiltinMesh::Cube)) continue;
+        // The large cubes by their grids, each grid's near to far.
+        const auto large = batch.begin() + static_cast<std::ptrdiff_t>(small);
+        std::sort(large, batch.begin() + static_cast<std::ptrdiff_t>(whole), [](const InstanceData& a, const InstanceData& b) {
+            const auto ca = GridCells(a.model), cb = GridCells(b.model);
+            return ca != cb ? ca < cb : a.params.w < b.params.w;
+        });
+        for (size_t i = small; i < whole; ++i) {
+            const auto cells = GridCells(batch[i].model);
+            if (gridRuns.empty() || gridRuns.back().cells != cells) gridRuns.push_back({cells, i, i});
+            gridRuns.back().end = i + 1;
+        }
     }
     // Far to near, equal distances in list order (a stable sort, without the buffer that
     // std::stable_sort would allocate).
@@ -206,7 +235,8 @@ int DrawList::DrawCalls() const {
     for (int m = 0; m < kBuiltinMeshCount; ++m) {
         const size_t whole = WholeCount(static_cast<BuiltinMesh>(m));
         const size_t small = vertexLit[static_cast<size_t>(m)];
-        n += (small > 0 ? 1 : 0) + (whole > small ? 1 : 0) + (whole < opaque[static_cast<size_t>(m)].size() ? 1 : 0);
+        const size_t large = m == static_cast<int>(BuiltinMesh::Cube) ? gridRuns.size() : whole > small ? 1 : 0;
+        n += (small > 0 ? 1 : 0) + static_cast<int>(large) + (whole < opaque[static_cast<size_t>(m)].size() ? 1 : 0);
     }
     n += shadows.empty() ? 0 : 1;
     n += particles.empty() ? 0 : 1;

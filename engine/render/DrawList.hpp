@@ -63,6 +63,15 @@ struct DrawList {
     // By BuiltinMesh: how many whole instances at the front of the batch are small faceted
     // objects, lit wholly at their corners (their own part of the batch, near to far).
     std::array<size_t, kBuiltinMeshCount> vertexLit{};
+    // The large whole cubes, which follow the small ones in the cube batch, in runs of one grid:
+    // each is drawn as a box whose faces are cut into cells no larger than a small object
+    // (MakeBoxGrid(cells)) and lit at the cells' corners like the small ones. Runs are in order
+    // of their cells; each run is near to far.
+    struct GridRun {
+        std::array<int, 3> cells; // along the box's own x, y and z
+        size_t begin, end;        // in opaque[Cube]
+    };
+    std::vector<GridRun> gridRuns;
     std::vector<CustomItem> custom;           // opaque objects with meshes made by code
     std::vector<TransparentItem> transparent; // far to near
     std::vector<InstanceData> shadows;   // flat quads on the ground
@@ -78,6 +87,12 @@ struct DrawList {
     size_t WholeCount(BuiltinMesh mesh) const;
 
     std::vector<InstanceData> largeScratch; // the partition's buffer, kept between builds
+
+    // The cells a large box of `model` (the unit cube's) is cut into along its own axes: each at
+    // most as long as a small object is across, and at most kMaxGridCells along an axis (past
+    // 160 units the cells grow instead).
+    static constexpr int kMaxGridCells = 64;
+    static std::array<int, 3> GridCells(const Matrix4x4& model);
 };
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <initializer_list>
@@ -125,6 +126,7 @@ struct GlRenderer::Impl {
            backgroundProgram = 0, overlayProgram = 0, overlayPlainProgram = 0;
     GpuMesh meshes[kBuiltinMeshCount];
     std::unordered_map<uint64_t, CustomGpuMesh> customMeshes; // by Mesh::id()
+    std::map<std::array<int, 3>, CustomGpuMesh> gridBoxes;   // MakeBoxGrid's, by their cells
     GLuint instanceBuffer = 0;
     GLuint emptyVao = 0;
     GLuint overlayVao = 0, overlayVbo = 0;
@@ -155,6 +157,7 @@ struct GlRenderer::Impl {
         for (auto& [h, t] : textures) glDeleteTextures(1, &t.id);
         for (auto& m : meshes) DeleteMesh(m);
         for (auto& [id, c] : customMeshes) DeleteMesh(c.gpu);
+        for (auto& [cells, c] : gridBoxes) DeleteMesh(c.gpu);
         glDeleteBuffers(1, &instanceBuffer);
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteVertexArrays(1, &overlayVao);
@@ -270,16 +273,29 @@ struct GlRenderer::Impl {
         return c.gpu;
     }
 
-    // Drops the uploads of meshes no frame has drawn for a while (their objects are gone).
+    // The uploaded box cut into `cells`, made on its first use.
+    const GpuMesh& GridBox(const std::array<int, 3>& cells) {
+        CustomGpuMesh& c = gridBoxes[cells];
+        if (!c.gpu.vao) Upload(c.gpu, MakeBoxGrid(cells));
+        c.lastUsed = frame;
+        return c.gpu;
+    }
+
+    // Drops the uploads of meshes no frame has drawn for a while (their objects are gone, or a
+    // box changed size).
     void EvictCustomMeshes() {
-        for (auto it = customMeshes.begin(); it != customMeshes.end();) {
-            if (frame - it->second.lastUsed > kCustomMeshFrames) {
-                DeleteMesh(it->second.gpu);
-                it = customMeshes.erase(it);
-            } else {
-                ++it;
+        auto evict = [&](auto& uploads) {
+            for (auto it = uploads.begin(); it != uploads.end();) {
+                if (frame - it->second.lastUsed > kCustomMeshFrames) {
+                    DeleteMesh(it->second.gpu);
+                    it = uploads.erase(it);
+                } else {
+                    ++it;
+                }
             }
-        }
+        };
+        evict(customMeshes);
+        evict(gridBoxes);
     }
 
     static void DeleteMesh(GpuMesh& m) {
@@ -461,7 +477,8 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
         glDisable(GL_BLEND);
         // Whole objects first, each mesh's batch near to far (faceted meshes with the programs
         // that take their faces' light from the vertex shader: wholly for the small ones the
-        // draw list puts first, the view's terms per pixel for the rest); then the dissolving
+        // draw list puts first and for the large cubes, cut into cells of their size; the view's
+        // terms per pixel for the other large ones, planes and quads); then the dissolving
         // ones (kept at the end of their batch by the draw list), whose program may discard and
         // so shades before the depth test.
         GLuint bound = 0;
@@ -487,7 +504,16 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
             const size_t whole = list.WholeCount(static_cast<BuiltinMesh>(m));
             const size_t small = list.vertexLit[static_cast<size_t>(m)];
             draw(m, 3, 0, small);
-            draw(m, GetBuiltinMesh(static_cast<BuiltinMesh>(m)).faceted ? 2 : 0, small, whole);
+            if (m != static_cast<int>(BuiltinMesh::Cube)) {
+                draw(m, GetBuiltinMesh(static_cast<BuiltinMesh>(m)).faceted ? 2 : 0, small, whole);
+                continue;
+            }
+            // The large boxes, each cut into cells lit at their corners like the small ones.
+            for (const DrawList::GridRun& run : list.gridRuns) {
+                if (g.vertexLitProgram != bound) glUseProgram(bound = g.vertexLitProgram);
+                g.DrawInstanced(g.GridBox(run.cells), list.opaque[static_cast<size_t>(m)].data() + run.begin, run.end - run.begin);
+                ++calls;
+            }
         }
         for (int m = 0; m < kBuiltinMeshCount; ++m)
             draw(m, 1, list.WholeCount(static_cast<BuiltinMesh>(m)), list.opaque[static_cast<size_t>(m)].size());

@@ -7,6 +7,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+
 using namespace engine;
 
 TEST(BuiltinMeshes, SizesAndOutwardWinding) {
@@ -53,4 +58,53 @@ TEST(BuiltinMeshes, TransformedBoundsEncloseTheTurnedBox) {
     EXPECT_NEAR(b.size().x, 3.f / std::sqrt(2.f), 1e-4f);
     EXPECT_NEAR(b.size().z, 3.f / std::sqrt(2.f), 1e-4f);
     EXPECT_NEAR(b.size().y, 1.f, 1e-5f);
+}
+
+// A box cut into cells: the cube's size and outward faces, (cells + 1) squared corners a face,
+// and no cracks: every edge of every triangle is met by exactly one other triangle running the
+// other way, at the very same points (a gap of a rounding error shows as dropped pixels). Cut
+// into one cell an axis it is the built-in cube, triangle for triangle.
+TEST(BuiltinMeshes, ABoxCutIntoCellsIsTheCubeWithoutCracks) {
+    auto key = [](const Vector3& p) { return std::array<float, 3>{p.x, p.y, p.z}; };
+    auto triangles = [&](const MeshData& m) {
+        std::multiset<std::array<std::array<float, 3>, 3>> out;
+        for (size_t i = 0; i < m.indices.size(); i += 3) {
+            std::array<std::array<float, 3>, 3> t;
+            for (int k = 0; k < 3; ++k) t[k] = key(m.vertices[m.indices[i + k]].position);
+            std::rotate(t.begin(), std::min_element(t.begin(), t.end()), t.end()); // same triangle, same winding
+            out.insert(t);
+        }
+        return out;
+    };
+    EXPECT_EQ(triangles(MakeBoxGrid({1, 1, 1})), triangles(GetBuiltinMesh(BuiltinMesh::Cube)));
+
+    for (const std::array<int, 3> cells : {std::array<int, 3>{3, 1, 7}, {5, 6, 3}, {48, 1, 48}}) {
+        SCOPED_TRACE(testing::Message() << cells[0] << " x " << cells[1] << " x " << cells[2]);
+        const MeshData m = MakeBoxGrid(cells);
+        EXPECT_TRUE(m.faceted);
+        for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(m.bounds.size()[k], 1.f);
+        size_t corners = 0, faceCells = 0;
+        for (int a = 0; a < 3; ++a) {
+            const int u = cells[(a + 1) % 3], v = cells[(a + 2) % 3];
+            corners += 2 * size_t(u + 1) * size_t(v + 1);
+            faceCells += 2 * size_t(u) * size_t(v);
+        }
+        EXPECT_EQ(m.vertices.size(), corners);
+        ASSERT_EQ(m.indices.size(), faceCells * 6);
+        std::map<std::pair<std::array<float, 3>, std::array<float, 3>>, int> edges; // directed
+        int inward = 0;
+        for (size_t i = 0; i < m.indices.size(); i += 3) {
+            const MeshVertex* t[3] = {&m.vertices[m.indices[i]], &m.vertices[m.indices[i + 1]], &m.vertices[m.indices[i + 2]]};
+            const Vector3 face = glm::cross(t[1]->position - t[0]->position, t[2]->position - t[0]->position);
+            inward += glm::dot(face, t[0]->normal) <= 0;
+            for (int k = 0; k < 3; ++k) ++edges[{key(t[k]->position), key(t[(k + 1) % 3]->position)}];
+        }
+        EXPECT_EQ(inward, 0);
+        int unmatched = 0;
+        for (const auto& [edge, count] : edges) {
+            auto back = edges.find({edge.second, edge.first});
+            unmatched += count != 1 || back == edges.end() || back->second != 1;
+        }
+        EXPECT_EQ(unmatched, 0);
+    }
 }

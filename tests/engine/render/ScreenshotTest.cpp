@@ -7,6 +7,7 @@
 #include "engine/core/Find.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/graphics/Camera.hpp"
+#include "engine/graphics/MeshFilter.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -141,53 +142,70 @@ TEST_F(ScreenshotTest, FrameFromKeptListsMatchesAFreshlyGatheredFrame) {
     EXPECT_EQ(differing, 0u);
 }
 
-// A small faceted object is lit at its corners: close up, where the view turns most across its
-// faces, it looks as the same object lit per pixel does, to within a few steps of 255. The two
-// cubes differ in size by a hair, one each side of the size where the lighting changes.
-TEST_F(ScreenshotTest, ASmallObjectLitAtItsCornersLooksAsItDoesLitPerPixel) {
+// Boxes are lit at corners: small ones at their own, large ones at the corners of the cells
+// their faces are cut into. Close up, where the view turns most across a face or a cell, each
+// looks as the same box lit per pixel does (the same mesh made by code, which the renderer
+// lights per pixel), to within 2 steps of 255.
+TEST_F(ScreenshotTest, BoxesLitAtCornersLookAsTheyDoLitPerPixel) {
     if (!StartGl(270, 480)) GTEST_SKIP() << "no OpenGL 3.3 context can be had here: " << startError;
-    SceneManager::CreateScene("Cube");
-    auto* cam = GameObject::Create("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->AddComponent<Camera>();
-    cam->transform()->SetPosition({3, 4, -4});
-    cam->transform()->LookAt({0, 0, 0});
-    auto* cube = GameObject::Create("Cube")->AddComponent<MeshRenderer>();
-    cube->meshType = BuiltinMesh::Cube;
-    auto mat = std::make_shared<Material>(ShaderKind::Standard);
-    mat->SetColor({0.9f, 0.5f, 0.2f});
-    cube->SetSharedMaterial(mat);
-    auto frame = [&](float size) {
-        cube->transform()->SetLocalScale(Vector3(size));
-        Frames(1);
-        PixelImage img;
-        EXPECT_TRUE(render->renderer()->ReadPixels(img));
-        return img;
+    struct Case {
+        const char* name;
+        Vector3 scale, eye, target;
     };
-    const PixelImage corners = frame(2.4999f), perPixel = frame(2.5001f);
-    EXPECT_EQ(render->drawList().vertexLit[int(BuiltinMesh::Cube)], 0u);
-    ASSERT_EQ(corners.rgba.size(), perPixel.rgba.size());
-    auto apart = [](const std::array<uint8_t, 4>& a, const std::array<uint8_t, 4>& b) {
-        int d = 0;
-        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a[c]) - int(b[c])));
-        return d;
+    // Lit at only its eight corners, the floor would be 26 steps off and the wall 9.
+    const Case cases[] = {
+        {"a small cube", Vector3(2.4f), {3, 4, -4}, {0, 0, 0}},
+        {"a floor", {30, 0.5f, 30}, {1, 5, -9}, {0, 0, 2}},
+        {"a wall", {24, 6, 1}, {-6, 4, -9}, {2, 2, 0}},
     };
-    // The pixels inside the cube's faces in both frames: off the background (the clear colour,
-    // in the corner) and off the edges, where a hair of size moves which face covers a pixel.
-    const auto clear = perPixel.At(0, 0);
-    int onFaces = 0, worst = 0;
-    for (int y = 1; y + 1 < corners.height; ++y)
-        for (int x = 1; x + 1 < corners.width; ++x) {
-            bool inside = true;
-            for (int dy = -1; dy <= 1 && inside; ++dy)
-                for (int dx = -1; dx <= 1 && inside; ++dx)
-                    for (const PixelImage* img : {&corners, &perPixel})
-                        inside = inside && img->At(x + dx, y + dy) != clear &&
-                                 apart(img->At(x + dx, y + dy), img->At(x, y)) <= 8;
-            if (!inside) continue;
-            ++onFaces;
-            worst = std::max(worst, apart(corners.At(x, y), perPixel.At(x, y)));
-        }
-    EXPECT_GT(onFaces, 5000);
-    EXPECT_LE(worst, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Scene scene = SceneManager::CreateScene(c.name);
+        auto* cam = GameObject::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->AddComponent<Camera>();
+        cam->transform()->SetPosition(c.eye);
+        cam->transform()->LookAt(c.target);
+        auto mat = std::make_shared<Material>(ShaderKind::Standard);
+        mat->SetColor({0.9f, 0.5f, 0.2f});
+        auto* box = GameObject::Create("Box");
+        box->transform()->SetLocalScale(c.scale);
+        box->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+        auto frame = [&] {
+            Frames(1);
+            PixelImage img;
+            EXPECT_TRUE(render->renderer()->ReadPixels(img));
+            return img;
+        };
+        const PixelImage corners = frame();
+        EXPECT_EQ(render->drawList().custom.size(), 0u);
+        auto made = std::make_shared<Mesh>();
+        made->SetData(GetBuiltinMesh(BuiltinMesh::Cube));
+        box->AddComponent<MeshFilter>()->mesh = made;
+        const PixelImage perPixel = frame();
+        EXPECT_EQ(render->drawList().custom.size(), 1u);
+        ASSERT_EQ(corners.rgba.size(), perPixel.rgba.size());
+        auto apart = [](const std::array<uint8_t, 4>& a, const std::array<uint8_t, 4>& b) {
+            int d = 0;
+            for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(int(a[k]) - int(b[k])));
+            return d;
+        };
+        // The pixels inside the box's faces in both frames: off the background and off the
+        // edges, where the two ways of drawing may cover a pixel differently.
+        int onFaces = 0, worst = 0;
+        for (int y = 1; y + 1 < corners.height; ++y)
+            for (int x = 1; x + 1 < corners.width; ++x) {
+                bool inside = true;
+                for (int dy = -1; dy <= 1 && inside; ++dy)
+                    for (int dx = -1; dx <= 1 && inside; ++dx)
+                        for (const PixelImage* img : {&corners, &perPixel})
+                            inside = inside && apart(img->At(x + dx, y + dy), img->At(x, y)) <= 8;
+                if (!inside || apart(perPixel.At(x, y), perPixel.At(0, 0)) == 0) continue;
+                ++onFaces;
+                worst = std::max(worst, apart(corners.At(x, y), perPixel.At(x, y)));
+            }
+        EXPECT_GT(onFaces, 5000);
+        EXPECT_LE(worst, 2);
+        SceneManager::UnloadScene(scene);
+    }
 }
