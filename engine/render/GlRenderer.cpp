@@ -342,7 +342,10 @@ struct GlRenderer::Impl {
         return f;
     }
 
-    int AddTexture(const void* rgba, int w, int h) {
+    // `filter` GL_LINEAR for pictures drawn at any size; GL_NEAREST for text, which the overlay
+    // always draws texel for pixel at whole pixels (there it is the same picture, and it spares
+    // a CPU rasteriser the four-texel blend).
+    int AddTexture(const void* rgba, int w, int h, GLint filter) {
         Texture t;
         t.w = w;
         t.h = h;
@@ -351,8 +354,8 @@ struct GlRenderer::Impl {
         glBindTexture(GL_TEXTURE_2D, t.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         const int handle = nextTexture++;
@@ -711,7 +714,7 @@ int GlRenderer::TextTexture(const std::string& text, int pixelSize, bool bold, i
     w = rgba->w;
     h = rgba->h;
     SDL_FreeSurface(rgba);
-    const int handle = g.AddTexture(pixels.data(), w, h);
+    const int handle = g.AddTexture(pixels.data(), w, h, GL_NEAREST);
     g.textCache.emplace(std::make_tuple(text, pixelSize, bold), handle);
     return handle;
 }
@@ -720,7 +723,7 @@ int GlRenderer::PixelTexture(const void* key, const uint8_t* rgba, int w, int h)
     Impl& g = *m_impl;
     if (auto it = g.pixelCache.find(key); it != g.pixelCache.end()) return it->second;
     if (!rgba || w <= 0 || h <= 0) return 0;
-    const int handle = g.AddTexture(rgba, w, h);
+    const int handle = g.AddTexture(rgba, w, h, GL_LINEAR);
     g.pixelCache[key] = handle;
     return handle;
 }

@@ -10,11 +10,15 @@
 #include "engine/graphics/MeshFilter.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/core/SceneManager.hpp"
 
 #include <gmock/gmock.h>
+
+#include <cmath>
+#include <set>
 
 using namespace engine;
 
@@ -208,4 +212,47 @@ TEST_F(ScreenshotTest, BoxesLitAtCornersLookAsTheyDoLitPerPixel) {
         EXPECT_LE(worst, 2);
         SceneManager::UnloadScene(scene);
     }
+}
+
+// Text is drawn texel for pixel, sampled without blending texels: every text quad of the
+// overlay is upright, on whole pixels, and the size of its run's texture, wherever the label
+// sits, however the canvas scales and however the text is aligned or outlined.
+TEST_F(ScreenshotTest, TextQuadsLieOnWholePixelsAtTheirTexturesSize) {
+    if (!StartGl(270, 480)) GTEST_SKIP() << "no OpenGL 3.3 context can be had here: " << startError;
+    SceneManager::CreateScene("Labels");
+    auto* canvas = GameObject::Create("HUD")->AddComponent<Canvas>();
+    canvas->scaleMode = CanvasScaleMode::ConstantPixelSize;
+    canvas->constantScaleFactor = 1.37f;
+    std::vector<Text*> texts;
+    const TextAnchor anchors[] = {TextAnchor::UpperLeft, TextAnchor::MiddleCenter, TextAnchor::LowerRight};
+    for (int i = 0; i < 3; ++i) {
+        auto* label = GameObject::Create("Label", canvas->gameObject());
+        auto* rt = label->AddComponent<RectTransform>();
+        rt->SetSizeDelta({133.3f, 41.7f});
+        rt->SetAnchoredPosition({-37.31f + 29.9f * float(i), 51.77f - 63.1f * float(i)});
+        auto* text = label->AddComponent<Text>();
+        text->SetText("<b>Team</b> 1,250\nblocks");
+        text->fontSize = 17.f + float(i);
+        text->alignment = anchors[i];
+        if (i == 1) text->outlineColor = {0, 0, 0, 1};
+        texts.push_back(text);
+    }
+    Frames(1);
+    std::set<std::pair<int, int>> sizes; // of the runs' textures
+    for (const Text* t : texts)
+        for (const auto& p : t->drawnLayout().pieces) sizes.insert({p.w, p.h});
+    int textured = 0;
+    for (const OverlayQuad& q : render->overlay()) {
+        if (!q.texture) continue;
+        ++textured;
+        for (const Vector2& c : q.corners) {
+            EXPECT_EQ(c.x, std::round(c.x));
+            EXPECT_EQ(c.y, std::round(c.y));
+        }
+        EXPECT_EQ(q.corners[0].x, q.corners[1].x); // upright
+        EXPECT_EQ(q.corners[1].y, q.corners[2].y);
+        const int w = int(q.corners[2].x - q.corners[0].x), h = int(q.corners[2].y - q.corners[0].y);
+        EXPECT_TRUE(sizes.count({w, h})) << w << " x " << h;
+    }
+    EXPECT_EQ(textured, 3 * 3 + 8 * 3); // three labels of three runs, and eight copies of one label as its outline
 }
