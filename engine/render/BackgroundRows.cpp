@@ -1,6 +1,8 @@
 #include "engine/render/BackgroundRows.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace engine {
 
@@ -68,14 +70,9 @@ void BackgroundRows::Build(const Matrix4x4& viewProj, const InstanceData* boxes,
         if (hull.y1 - hull.y0 >= float(kBand)) m_hulls.push_back(hull);
     }
 
-    // Band by band from the bottom: is it covered from a pixel left of the frame to one right of it?
-    int runStart = -1;
-    auto close = [&](int end) {
-        if (runStart < 0) return;
-        if (!m_runs.empty() && runStart - m_runs.back().y1 < kMergeGap) m_runs.back().y1 = end;
-        else m_runs.push_back({runStart, end});
-        runStart = -1;
-    };
+    // Band by band from the bottom: the widest stretch the boxes cover together, and so what is
+    // left of it on each side.
+    m_needs.clear();
     for (int y = 0; y < height; y += kBand) {
         const int top = std::min(y + kBand, height);
         m_spans.clear();
@@ -87,17 +84,48 @@ void BackgroundRows::Build(const Matrix4x4& viewProj, const InstanceData* boxes,
             }
         }
         std::sort(m_spans.begin(), m_spans.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
-        float reach = -1.f;
-        for (const Span& s : m_spans) {
-            if (s.left > reach) break;
-            reach = std::max(reach, s.right);
+        Span best{0.f, 0.f}, joined{0.f, -1.f};
+        for (size_t k = 0; k <= m_spans.size(); ++k) {
+            if (k < m_spans.size() && m_spans[k].left <= joined.right) {
+                joined.right = std::max(joined.right, m_spans[k].right);
+                continue;
+            }
+            if (joined.right - joined.left > best.right - best.left) best = joined;
+            if (k < m_spans.size()) joined = m_spans[k];
         }
-        const bool covered = reach >= w + 1.f;
-        if (!covered && runStart < 0) runStart = y;
-        if (covered) close(y);
+        // Pixels whose whole width lies a pixel inside the stretch are covered.
+        Need need{y, top, width, width};
+        if (best.right > best.left) {
+            need.left = best.left < -1.f ? 0 : std::clamp(int(std::ceil(best.left)) + 1, 0, width);
+            need.right = best.right > w + 1.f ? width : std::clamp(int(std::floor(best.right)) - 1, 0, width);
+            if (need.right - need.left < width / 4) need = {y, top, width, width}; // not worth a draw of its own
+        }
+        if (need.left == 0 && need.right == width) continue; // covered edge to edge
+        // Joined to the band below when their sides are alike (whole rows: when close).
+        if (!m_needs.empty()) {
+            Need& last = m_needs.back();
+            const bool whole = need.left >= need.right && last.left >= last.right;
+            const bool alike = last.y1 == y && std::abs(need.left - last.left) < kMergeSide &&
+                               std::abs(need.right - last.right) < kMergeSide;
+            if ((whole && y - last.y1 < kMergeGap) || alike) {
+                last.y1 = top;
+                last.left = std::max(last.left, need.left);
+                last.right = std::min(last.right, need.right);
+                continue;
+            }
+        }
+        m_needs.push_back(need);
     }
-    close(height);
-    if (int(m_runs.size()) > kMaxRuns) m_runs = {{m_runs.front().y0, m_runs.back().y1}};
+    for (const Need& n : m_needs) {
+        if (n.left >= n.right) {
+            m_runs.push_back({0, width, n.y0, n.y1});
+            continue;
+        }
+        if (n.left > 0) m_runs.push_back({0, n.left, n.y0, n.y1});
+        if (n.right < width) m_runs.push_back({n.right, width, n.y0, n.y1});
+    }
+    if (m_runs.empty()) return;
+    if (int(m_runs.size()) > kMaxRuns) m_runs = {{0, width, m_runs.front().y0, m_runs.back().y1}};
 }
 
 } // namespace engine

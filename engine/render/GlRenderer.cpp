@@ -545,15 +545,15 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
             glUniform4f(glGetUniformLocation(g.backgroundProgram, "uTop"), t.r, t.g, t.b, t.a);
             glUniform4f(glGetUniformLocation(g.backgroundProgram, "uBottom"), b.r, b.g, b.b, b.a);
             glBindVertexArray(g.emptyVao);
-            // Only in the rows that the large boxes of the opaque pass do not cover edge to edge.
+            // Only where the large boxes of the opaque pass leave room for it.
             const auto cube = static_cast<size_t>(BuiltinMesh::Cube);
             const size_t large = list.vertexLit[cube], boxes = list.WholeCount(BuiltinMesh::Cube) - large;
             g.backgroundRows.Build(viewProj, list.opaque[cube].data() + large, boxes, w, h);
             const auto& runs = g.backgroundRows.runs();
-            const bool allRows = runs.size() == 1 && runs[0].y0 == 0 && runs[0].y1 == h;
-            if (!allRows) glEnable(GL_SCISSOR_TEST);
+            const bool whole = runs.size() == 1 && runs[0].x0 == 0 && runs[0].x1 == w && runs[0].y0 == 0 && runs[0].y1 == h;
+            if (!whole) glEnable(GL_SCISSOR_TEST);
             for (const BackgroundRows::Run& run : runs) {
-                if (!allRows) glScissor(0, run.y0, w, run.y1 - run.y0);
+                if (!whole) glScissor(run.x0, run.y0, run.x1 - run.x0, run.y1 - run.y0);
                 glDrawArrays(GL_TRIANGLES, 0, 3);
                 ++calls;
             }

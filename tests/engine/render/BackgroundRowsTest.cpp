@@ -1,6 +1,6 @@
-// The rows the background is drawn in: rows that large opaque boxes cover from edge to edge are
-// left out, and every pixel of a row left out is one that a box really covers (checked by casting
-// the pixel's ray at the boxes).
+// Where the background is drawn: rows that large opaque boxes cover from edge to edge are left
+// out, and of rows they cover a stretch of only the sides are drawn; every pixel left out is one
+// that a box really covers (checked by casting rays through the pixel's corners at the boxes).
 
 #include "engine/render/BackgroundRows.hpp"
 
@@ -51,25 +51,29 @@ bool RayMeetsABox(const Matrix4x4& viewProj, const std::vector<InstanceData>& bo
 
 struct Result {
     std::vector<BackgroundRows::Run> runs;
-    int skipped = 0; // rows left out
+    int skipped = 0; // pixels left out
 };
 
 Result Rows(const std::vector<InstanceData>& boxes) {
     BackgroundRows rows;
     rows.Build(ViewProj(), boxes.data(), boxes.size(), kWidth, kHeight);
-    Result r{rows.runs(), kHeight};
-    for (const BackgroundRows::Run& run : r.runs) r.skipped -= run.y1 - run.y0;
-    // Every pixel of every row left out meets a box (corners of the pixel included).
-    std::vector<bool> drawn(kHeight, false);
-    for (const BackgroundRows::Run& run : r.runs)
-        for (int y = run.y0; y < run.y1; ++y) drawn[size_t(y)] = true;
-    for (int y = 0; y < kHeight; ++y) {
-        if (drawn[size_t(y)]) continue;
-        for (int x = 0; x <= kWidth; x += 3) {
-            EXPECT_TRUE(RayMeetsABox(ViewProj(), boxes, float(x), float(y))) << "row " << y << " x " << x;
-            EXPECT_TRUE(RayMeetsABox(ViewProj(), boxes, float(x), float(y + 1))) << "row " << y << " x " << x;
-        }
+    Result r{rows.runs(), 0};
+    std::vector<bool> drawn(size_t(kWidth) * kHeight, false);
+    for (const BackgroundRows::Run& run : r.runs) {
+        EXPECT_TRUE(0 <= run.x0 && run.x0 < run.x1 && run.x1 <= kWidth && 0 <= run.y0 && run.y0 < run.y1 && run.y1 <= kHeight);
+        for (int y = run.y0; y < run.y1; ++y)
+            for (int x = run.x0; x < run.x1; ++x) drawn[size_t(y) * kWidth + size_t(x)] = true;
     }
+    // Every pixel left out meets a box at its four corners (so all over: boxes are convex).
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            if (drawn[size_t(y) * kWidth + size_t(x)]) continue;
+            ++r.skipped;
+            if (x % 3 && y % 3) continue; // a lattice of pixels is enough to see a wrong edge
+            for (int corner = 0; corner < 4; ++corner)
+                EXPECT_TRUE(RayMeetsABox(ViewProj(), boxes, float(x + (corner & 1)), float(y + corner / 2)))
+                    << "pixel " << x << ", " << y;
+        }
     return r;
 }
 
@@ -78,9 +82,9 @@ Result Rows(const std::vector<InstanceData>& boxes) {
 TEST(BackgroundRowsTest, RowsCoveredEdgeToEdgeAreLeftOut) {
     const std::vector<InstanceData> floor = {Box({0, -0.5f, 0}, {40, 1, 30})};
     const Result one = Rows(floor);
-    ASSERT_EQ(one.runs.size(), 1u);
-    EXPECT_EQ(one.runs[0].y1, kHeight); // the sky above the floor's far edge is drawn...
-    EXPECT_GT(one.skipped, kHeight / 2); // ...the rows the floor fills are not
+    ASSERT_FALSE(one.runs.empty());
+    EXPECT_EQ(one.runs.back().y1, kHeight); // the sky above the floor's far edge is drawn...
+    EXPECT_GT(one.skipped, kWidth * kHeight / 2); // ...the rows the floor fills are not
 
     // The same floor in two halves that meet covers the same rows.
     const Result halves = Rows({Box({-10, -0.5f, 0}, {20, 1, 30}), Box({10, -0.5f, 0}, {20, 1, 30})});
@@ -92,7 +96,17 @@ TEST(BackgroundRowsTest, RowsCoveredEdgeToEdgeAreLeftOut) {
     EXPECT_GE(hole.runs.size(), 2u);
 }
 
-TEST(BackgroundRowsTest, WithoutBoxesThatCanBeTrustedEveryRowIsDrawn) {
+// A floor narrower than the frame: in its rows only the sides beyond it are drawn.
+TEST(BackgroundRowsTest, OfRowsCoveredInTheMiddleOnlyTheSidesAreDrawn) {
+    const Result narrow = Rows({Box({0, -0.5f, 0}, {6, 1, 30})});
+    EXPECT_GT(narrow.skipped, kWidth * kHeight / 8);
+    int sides = 0;
+    for (const BackgroundRows::Run& run : narrow.runs) sides += run.x0 > 0 || run.x1 < kWidth;
+    EXPECT_GE(sides, 2);
+    EXPECT_LE(narrow.runs.size(), size_t(BackgroundRows::kMaxRuns));
+}
+
+TEST(BackgroundRowsTest, WithoutBoxesThatCanBeTrustedTheWholeFrameIsDrawn) {
     struct Case {
         const char* what;
         std::vector<InstanceData> boxes;
@@ -100,13 +114,14 @@ TEST(BackgroundRowsTest, WithoutBoxesThatCanBeTrustedEveryRowIsDrawn) {
     const Case cases[] = {
         {"no boxes", {}},
         {"a floor reaching behind the camera", {Box({0, -0.5f, 0}, {40, 1, 200})}},
-        {"a floor narrower than the view", {Box({0, -0.5f, 0}, {6, 1, 30})}},
         {"small boxes side by side that leave gaps", {Box({-1, 0, 0}, {0.8f, 1, 0.8f}), Box({1, 0, 0}, {0.8f, 1, 0.8f})}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Result r = Rows(c.boxes);
         ASSERT_EQ(r.runs.size(), 1u);
+        EXPECT_EQ(r.runs[0].x0, 0);
+        EXPECT_EQ(r.runs[0].x1, kWidth);
         EXPECT_EQ(r.runs[0].y0, 0);
         EXPECT_EQ(r.runs[0].y1, kHeight);
     }
