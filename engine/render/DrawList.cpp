@@ -45,15 +45,22 @@ bool LitAtCorners(const MeshData& mesh, const InstanceData& d) {
 
 } // namespace
 
-std::array<int, 3> DrawList::GridCells(const Matrix4x4& model) {
+std::array<int, 3> DrawList::GridCells(const Matrix4x4& model, float distance) {
+    float cell = kVertexLitSize;
+    for (int k = 0; k < 16 && cell * 2.f <= 0.5f * distance; ++k) cell *= 2.f; // NaN: the smallest
     std::array<int, 3> cells{};
     for (int a = 0; a < 3; ++a) {
         // A thousandth of a cell over is rounding (a turned 30-unit box is 30.000002 long).
-        const float parts = glm::length(Vector3(model[a])) / kVertexLitSize - 1e-3f; // NaN for a broken matrix: 1
+        const float parts = glm::length(Vector3(model[a])) / cell - 1e-3f; // NaN for a broken matrix: 1
         cells[static_cast<size_t>(a)] =
             parts > 1.f ? (parts < static_cast<float>(kMaxGridCells) ? static_cast<int>(std::ceil(parts)) : kMaxGridCells) : 1;
     }
     return cells;
+}
+
+float DrawList::BoxDistance(const InstanceData& box) const {
+    const Bounds b = GetBuiltinMesh(BuiltinMesh::Cube).bounds.Transformed(box.model);
+    return glm::length(glm::max(glm::abs(cameraPosition - b.center) - b.extents, Vector3(0.f)));
 }
 
 namespace {
@@ -198,12 +205,13 @@ void DrawList::Build(const Camera* camera, float aspect) {
         if (m != static_cast<int>(BuiltinMesh::Cube)) continue;
         // The large cubes by their grids, each grid's near to far.
         const auto large = batch.begin() + static_cast<std::ptrdiff_t>(small);
-        std::sort(large, batch.begin() + static_cast<std::ptrdiff_t>(whole), [](const InstanceData& a, const InstanceData& b) {
-            const auto ca = GridCells(a.model), cb = GridCells(b.model);
+        auto cellsOf = [&](const InstanceData& d) { return GridCells(d.model, BoxDistance(d)); };
+        std::sort(large, batch.begin() + static_cast<std::ptrdiff_t>(whole), [&](const InstanceData& a, const InstanceData& b) {
+            const auto ca = cellsOf(a), cb = cellsOf(b);
             return ca != cb ? ca < cb : a.params.w < b.params.w;
         });
         for (size_t i = small; i < whole; ++i) {
-            const auto cells = GridCells(batch[i].model);
+            const auto cells = cellsOf(batch[i]);
             if (gridRuns.empty() || gridRuns.back().cells != cells) gridRuns.push_back({cells, i, i});
             gridRuns.back().end = i + 1;
         }

@@ -88,11 +88,16 @@ struct DrawList {
 
     std::vector<InstanceData> largeScratch; // the partition's buffer, kept between builds
 
-    // The cells a large box of `model` (the unit cube's) is cut into along its own axes: each at
-    // most as long as a small object is across, and at most kMaxGridCells along an axis (past
-    // 160 units the cells grow instead).
+    // The cells a large box of `model` (the unit cube's) is cut into along its own axes, seen
+    // from `distance` (the camera's to the nearest point of the box's bounds). A cell is at most
+    // as long as a small object is across, or, for a box seen from afar, at most half the
+    // distance (the view turns across it no more than across a small object up close), in steps
+    // of doubling so that a moving camera meets few grids; at most kMaxGridCells along an axis
+    // (past that the cells grow instead).
     static constexpr int kMaxGridCells = 64;
-    static std::array<int, 3> GridCells(const Matrix4x4& model);
+    static std::array<int, 3> GridCells(const Matrix4x4& model, float distance);
+    // The camera's distance to the nearest point of a large cube's bounds (0 inside them).
+    float BoxDistance(const InstanceData& box) const;
 };
 
 } // namespace engine

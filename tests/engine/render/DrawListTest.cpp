@@ -104,7 +104,8 @@ TEST_F(DrawListTest, GroundUnderEverythingIsDrawnAfterWhatStandsOnIt) {
 // Small objects with a faceted mesh (at most 2.5 units across their box) are lit at their
 // corners, by a program of their own: they come first in their batch, the rest after them,
 // each part still near to far; other meshes are never split. The large cubes follow in runs of
-// one grid (cells of at most 2.5 units along each of the box's own axes), near to far in each.
+// one grid (cells along each of the box's own axes, larger the farther the box), near to far in
+// each.
 TEST_F(DrawListTest, SmallFacetedObjectsComeFirstAndLargeCubesInRunsOfOneGrid) {
     Camera::main()->transform()->SetPosition({0, 0, -10});
     Add(BuiltinMesh::Cube, ShaderKind::Standard, {0, 0, 4})->transform()->SetLocalScale({6, 1, 1});     // a wall, near
@@ -114,7 +115,7 @@ TEST_F(DrawListTest, SmallFacetedObjectsComeFirstAndLargeCubesInRunsOfOneGrid) {
     auto* turned = Add(BuiltinMesh::Cube, ShaderKind::Standard, {0, 0, 7});                              // 2.8 across, turned
     turned->transform()->SetLocalScale({2, 2, 2});
     turned->transform()->SetEulerAngles({0, 45, 0});
-    Add(BuiltinMesh::Cube, ShaderKind::Standard, {0, 0, 12})->transform()->SetLocalScale({6.5f, 1, 1}); // the wall's grid, far
+    Add(BuiltinMesh::Cube, ShaderKind::Standard, {0, 0, 5})->transform()->SetLocalScale({6.5f, 1, 1}); // the wall's grid
     Add(BuiltinMesh::Cube, ShaderKind::Standard, {0, -2, 0})->transform()->SetLocalScale({30, 0.5f, 20}); // a floor
     Add(BuiltinMesh::Sphere, ShaderKind::Standard, {0, 0, 2});
     Frames(1);
@@ -123,36 +124,42 @@ TEST_F(DrawListTest, SmallFacetedObjectsComeFirstAndLargeCubesInRunsOfOneGrid) {
     ASSERT_EQ(cubes.size(), 7u);
     EXPECT_EQ(list.vertexLit[int(BuiltinMesh::Cube)], 3u);
     EXPECT_EQ(list.vertexLit[int(BuiltinMesh::Sphere)], 0u);
-    const float order[] = {1, 6, 9, 7, 4, 12, 0};
+    const float order[] = {1, 6, 9, 7, 4, 5, 0};
     for (size_t i = 0; i < cubes.size(); ++i) EXPECT_FLOAT_EQ(cubes[i].model[3].z, order[i]) << i;
     using Run = DrawList::GridRun;
     ASSERT_EQ(list.gridRuns.size(), 3u);
     auto same = [](const Run& a, const Run& b) { return a.cells == b.cells && a.begin == b.begin && a.end == b.end; };
     EXPECT_TRUE(same(list.gridRuns[0], Run{{1, 1, 1}, 3, 4})); // turned, but 2 along its own axes
-    EXPECT_TRUE(same(list.gridRuns[1], Run{{3, 1, 1}, 4, 6}));
-    EXPECT_TRUE(same(list.gridRuns[2], Run{{12, 1, 8}, 6, 7}));
+    EXPECT_TRUE(same(list.gridRuns[1], Run{{2, 1, 1}, 4, 6})); // 13.5 and 14.5 away: cells of 5
+    EXPECT_TRUE(same(list.gridRuns[2], Run{{12, 1, 8}, 6, 7})); // under the camera: cells of 2.5
     // the small cubes, three grids, the sphere
     EXPECT_EQ(render->stats().drawCalls, 5);
 }
 
-// The cells of a box's grid: a cell at most 2.5 units along each of the box's own axes, at
-// least one, at most DrawList::kMaxGridCells, and one for a broken matrix.
-TEST(DrawListGrid, CellsFollowTheBoxsOwnAxes) {
+// The cells of a box's grid: a cell at most 2.5 units along each of the box's own axes, or at
+// most half the box's distance from the camera in steps of doubling; at least one, at most
+// DrawList::kMaxGridCells, and one for a broken matrix.
+TEST(DrawListGrid, CellsFollowTheBoxsOwnAxesAndDistance) {
     struct Case {
         Vector3 scale;
         Vector3 euler;
+        float distance;
         std::array<int, 3> cells;
     };
     const Case cases[] = {
-        {{2.5f, 2.5f, 2.5f}, {0, 0, 0}, {1, 1, 1}},  {{2.6f, 0.1f, 5.f}, {0, 0, 0}, {2, 1, 2}},
-        {{20, 0.5f, 30}, {0, 30, 10}, {8, 1, 12}},   {{120, 0.02f, 120}, {0, 0, 0}, {48, 1, 48}},
-        {{1000, 1, 1}, {0, 0, 0}, {DrawList::kMaxGridCells, 1, 1}},
+        {{2.5f, 2.5f, 2.5f}, {0, 0, 0}, 0, {1, 1, 1}},   {{2.6f, 0.1f, 5.f}, {0, 0, 0}, 0, {2, 1, 2}},
+        {{20, 0.5f, 30}, {0, 30, 10}, 0, {8, 1, 12}},    {{20, 0.5f, 30}, {0, 0, 0}, 9.9f, {8, 1, 12}},
+        {{20, 0.5f, 30}, {0, 0, 0}, 10, {4, 1, 6}},      {{20, 0.5f, 30}, {0, 0, 0}, 22, {2, 1, 3}},
+        {{120, 0.02f, 120}, {0, 0, 0}, 0, {48, 1, 48}},  {{120, 0.02f, 120}, {0, 0, 0}, 1e30f, {1, 1, 1}},
+        {{1000, 1, 1}, {0, 0, 0}, 0, {DrawList::kMaxGridCells, 1, 1}},
+        {{20, 0.5f, 30}, {0, 0, 0}, std::numeric_limits<float>::quiet_NaN(), {8, 1, 12}},
     };
     for (const Case& c : cases) {
         const Matrix4x4 m = glm::mat4_cast(QuatFromEuler(c.euler)) * glm::scale(Matrix4x4(1.f), c.scale);
-        EXPECT_EQ(DrawList::GridCells(m), c.cells) << c.scale.x << " " << c.scale.y << " " << c.scale.z;
+        EXPECT_EQ(DrawList::GridCells(m, c.distance), c.cells)
+            << c.scale.x << " " << c.scale.y << " " << c.scale.z << " at " << c.distance;
     }
     Matrix4x4 broken(1.f);
     broken[0].x = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_EQ(DrawList::GridCells(broken), (std::array<int, 3>{1, 1, 1}));
+    EXPECT_EQ(DrawList::GridCells(broken, 0.f), (std::array<int, 3>{1, 1, 1}));
 }

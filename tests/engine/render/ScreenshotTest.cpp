@@ -161,6 +161,7 @@ TEST_F(ScreenshotTest, BoxesLitAtCornersLookAsTheyDoLitPerPixel) {
         {"a small cube", Vector3(2.4f), {3, 4, -4}, {0, 0, 0}},
         {"a floor", {30, 0.5f, 30}, {1, 5, -9}, {0, 0, 2}},
         {"a wall", {24, 6, 1}, {-6, 4, -9}, {2, 2, 0}},
+        {"a floor seen from afar, in cells of 10", {80, 0.5f, 80}, {0, 24, -30}, {0, 0, 10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
