@@ -46,7 +46,7 @@ const MeshData& GetBuiltinMesh(BuiltinMesh mesh);
 // The unit cube with each face cut into a grid: cells[a] equal parts along axis a (at least 1).
 // The cut points of an axis are one table for all faces, so faces meeting along an edge share
 // its points exactly and the surface has no cracks; cells {1, 1, 1} is the built-in cube,
-// vertex for vertex. The renderer draws large boxes with these, lit at the cells' corners.
+// triangle for triangle. The renderer draws large boxes with these, lit at the cells' corners.
 MeshData MakeBoxGrid(const std::array<int, 3>& cells);
 
 // A mesh made by code (a pane's shards, a triangulated outline), drawn by a MeshRenderer whose

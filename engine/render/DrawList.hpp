@@ -64,9 +64,9 @@ struct DrawList {
     // objects, lit wholly at their corners (their own part of the batch, near to far).
     std::array<size_t, kBuiltinMeshCount> vertexLit{};
     // The large whole cubes, which follow the small ones in the cube batch, in runs of one grid:
-    // each is drawn as a box whose faces are cut into cells no larger than a small object
-    // (MakeBoxGrid(cells)) and lit at the cells' corners like the small ones. Runs are in order
-    // of their cells; each run is near to far.
+    // each is drawn as a box whose faces are cut into cells (MakeBoxGrid(cells), see GridCells)
+    // and lit at the cells' corners like the small ones. Runs are in order of their cells; each
+    // run is near to far.
     struct GridRun {
         std::array<int, 3> cells; // along the box's own x, y and z
         size_t begin, end;        // in opaque[Cube]
