@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace engine {
 
@@ -104,11 +105,11 @@ MeshData MakeSphereLike(float radius, float halfLine, int segments, int rings) {
     return d;
 }
 
-MeshData MakeCylinder() {
+MeshData MakeCylinder(int segments) {
     MeshData d;
-    AddRevolution(d, {{0.5f, -1.f, {1, 0}}, {0.5f, 1.f, {1, 0}}}, 32);
-    AddCap(d, 1.f, 0.5f, true, 32);
-    AddCap(d, -1.f, 0.5f, false, 32);
+    AddRevolution(d, {{0.5f, -1.f, {1, 0}}, {0.5f, 1.f, {1, 0}}}, segments);
+    AddCap(d, 1.f, 0.5f, true, segments);
+    AddCap(d, -1.f, 0.5f, false, segments);
     return d;
 }
 
@@ -132,13 +133,18 @@ MeshData MakeGrid(int cells, float size, bool xz) {
     return d;
 }
 
-MeshData Generate(BuiltinMesh mesh) {
+// A sphere's or capsule's rings at each level (even, so that a ring lies on the equator where
+// the capsule's halves part): level 0's 20, then 10 and 6.
+constexpr std::array<int, kRoundDetailLevels> kRoundRings = {20, 10, 6};
+
+MeshData Generate(BuiltinMesh mesh, int detail = 0) {
+    const int segments = RoundSegments(detail), rings = kRoundRings[static_cast<size_t>(detail)];
     MeshData d;
     switch (mesh) {
     case BuiltinMesh::Cube: d = MakeCube(); break;
-    case BuiltinMesh::Sphere: d = MakeSphereLike(0.5f, 0.f, 32, 20); break;
-    case BuiltinMesh::Cylinder: d = MakeCylinder(); break;
-    case BuiltinMesh::Capsule: d = MakeSphereLike(0.5f, 0.5f, 32, 20); break;
+    case BuiltinMesh::Sphere: d = MakeSphereLike(0.5f, 0.f, segments, rings); break;
+    case BuiltinMesh::Cylinder: d = MakeCylinder(segments); break;
+    case BuiltinMesh::Capsule: d = MakeSphereLike(0.5f, 0.5f, segments, rings); break;
     case BuiltinMesh::Plane: d = MakeGrid(10, 10.f, true); break;
     case BuiltinMesh::Quad: d = MakeGrid(1, 1.f, false); break;
     }
@@ -157,6 +163,34 @@ const MeshData& GetBuiltinMesh(BuiltinMesh mesh) {
     }();
     const auto i = static_cast<size_t>(mesh);
     return meshes[i < meshes.size() ? i : 0];
+}
+
+bool IsRound(BuiltinMesh mesh) {
+    return mesh == BuiltinMesh::Sphere || mesh == BuiltinMesh::Cylinder || mesh == BuiltinMesh::Capsule;
+}
+
+int RoundSegments(int detail) { return 32 >> std::clamp(detail, 0, kRoundDetailLevels - 1); }
+
+const MeshData& GetBuiltinMesh(BuiltinMesh mesh, int detail) {
+    if (detail <= 0 || !IsRound(mesh)) return GetBuiltinMesh(mesh);
+    // The coarser levels of the round meshes, [mesh][level - 1].
+    static const auto levels = [] {
+        std::array<std::array<MeshData, kRoundDetailLevels - 1>, kBuiltinMeshCount> all;
+        for (int m = 0; m < kBuiltinMeshCount; ++m)
+            if (IsRound(static_cast<BuiltinMesh>(m)))
+                for (int l = 1; l < kRoundDetailLevels; ++l)
+                    all[static_cast<size_t>(m)][static_cast<size_t>(l - 1)] = Generate(static_cast<BuiltinMesh>(m), l);
+        return all;
+    }();
+    return levels[static_cast<size_t>(mesh)][static_cast<size_t>(std::min(detail, kRoundDetailLevels - 1) - 1)];
+}
+
+int RoundDetail(float radiusPixels) {
+    for (int l = kRoundDetailLevels - 1; l > 0; --l) {
+        const float stray = 1.f - std::cos(Mathf::PI / static_cast<float>(RoundSegments(l)));
+        if (radiusPixels * stray <= kRoundOutlineTolerance) return l; // false for NaN
+    }
+    return 0;
 }
 
 MeshData MakeBoxGrid(const std::array<int, 3>& cells) {

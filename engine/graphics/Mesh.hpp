@@ -43,6 +43,24 @@ bool HasFlatFaces(const MeshData& d);
 // The mesh data of a built-in mesh; generated on first use and kept for the process.
 const MeshData& GetBuiltinMesh(BuiltinMesh mesh);
 
+// The round built-in meshes (sphere, cylinder, capsule) also come coarser, for copies that are
+// small on screen: level 0 is the mesh itself, 32 segments around; each further level halves
+// the segments (and a sphere's or capsule's rings). A polygon of n segments drawn r pixels in
+// radius strays from the round outline by r (1 - cos(pi / n)) pixels at most, so RoundDetail
+// picks the coarsest level that keeps this within kRoundOutlineTolerance: 8 segments up to 3.3
+// pixels in radius, 16 up to 13, the full 32 beyond. The shading follows the interpolated
+// normals, which are the same round surface's at every level.
+inline constexpr int kRoundDetailLevels = 3;
+inline constexpr float kRoundOutlineTolerance = 0.25f; // pixels
+bool IsRound(BuiltinMesh mesh);
+// Level `detail` of a round built-in mesh (0 and other meshes: GetBuiltinMesh(mesh); levels
+// past the coarsest: the coarsest).
+const MeshData& GetBuiltinMesh(BuiltinMesh mesh, int detail);
+// The segments around of a round mesh's level `detail`.
+int RoundSegments(int detail);
+// The level for a round part `radiusPixels` in radius on screen (0 for NaN or infinite radii).
+int RoundDetail(float radiusPixels);
+
 // The unit cube with each face cut into a grid: cells[a] equal parts along axis a (at least 1).
 // The cut points of an axis are one table for all faces, so faces meeting along an edge share
 // its points exactly and the surface has no cracks; cells {1, 1, 1} is the built-in cube,

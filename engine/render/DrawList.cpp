@@ -76,14 +76,31 @@ void DrawList::Clear() {
     for (auto& b : opaque) b.clear();
     vertexLit.fill(0);
     gridRuns.clear();
+    detailRuns.clear();
     custom.clear();
     transparent.clear();
     shadows.clear();
     particles.clear();
 }
 
-void DrawList::Build(const Camera* camera, float aspect) {
+int DrawList::DetailOf(BuiltinMesh mesh, const InstanceData& d) const {
+    if (!(pixelHeight > 0.f)) return 0;
+    // The round part's radius: half the longest of the model's axes (the unit meshes are 1
+    // across), which is at least the radius of any of its round sections.
+    const float radius = 0.5f * std::max({glm::length(Vector3(d.model[0])), glm::length(Vector3(d.model[1])),
+                                          glm::length(Vector3(d.model[2]))});
+    const Bounds b = GetBuiltinMesh(mesh).bounds.Transformed(d.model);
+    const float nearDepth = glm::dot(b.center - cameraPosition, cameraForward) - glm::dot(b.extents, glm::abs(cameraForward));
+    // Clip w at that depth (the view looks down -z): the depth for a perspective camera, 1 for
+    // an orthographic one.
+    const float w = -projection[2][3] * nearDepth + projection[3][3];
+    if (!(w > 1e-4f)) return 0; // reaching the camera's plane, or NaN
+    return RoundDetail(radius * projection[1][1] * 0.5f * pixelHeight / w);
+}
+
+void DrawList::Build(const Camera* camera, float aspect, float height) {
     Clear();
+    pixelHeight = height;
     if (!camera) return;
     hasCamera = true;
     view = camera->ViewMatrix();
@@ -191,8 +208,27 @@ void DrawList::Build(const Camera* camera, float aspect) {
     // take from the heap).
     for (int m = 0; m < kBuiltinMeshCount; ++m) {
         const MeshData& mesh = GetBuiltinMesh(static_cast<BuiltinMesh>(m));
-        if (!mesh.faceted) continue;
         auto& batch = opaque[static_cast<size_t>(m)];
+        if (IsRound(static_cast<BuiltinMesh>(m))) {
+            // The whole copies by level, finest first, each level near to far (a counting sort
+            // through the kept buffers).
+            const size_t whole = WholeCount(static_cast<BuiltinMesh>(m));
+            std::array<size_t, kRoundDetailLevels + 1> start{};
+            detailScratch.resize(whole);
+            for (size_t i = 0; i < whole; ++i) {
+                detailScratch[i] = static_cast<uint8_t>(DetailOf(static_cast<BuiltinMesh>(m), batch[i]));
+                ++start[detailScratch[i] + 1u];
+            }
+            for (int l = 0; l < kRoundDetailLevels; ++l) start[static_cast<size_t>(l) + 1] += start[static_cast<size_t>(l)];
+            for (int l = 0; l < kRoundDetailLevels; ++l)
+                if (start[static_cast<size_t>(l) + 1] > start[static_cast<size_t>(l)])
+                    detailRuns.push_back({static_cast<BuiltinMesh>(m), l, start[static_cast<size_t>(l)], start[static_cast<size_t>(l) + 1]});
+            largeScratch.resize(whole);
+            for (size_t i = 0; i < whole; ++i) largeScratch[start[detailScratch[i]]++] = batch[i];
+            std::copy(largeScratch.begin(), largeScratch.end(), batch.begin());
+            continue;
+        }
+        if (!mesh.faceted) continue;
         const size_t whole = WholeCount(static_cast<BuiltinMesh>(m));
         size_t small = 0;
         largeScratch.clear();
@@ -243,7 +279,11 @@ int DrawList::DrawCalls() const {
     for (int m = 0; m < kBuiltinMeshCount; ++m) {
         const size_t whole = WholeCount(static_cast<BuiltinMesh>(m));
         const size_t small = vertexLit[static_cast<size_t>(m)];
-        const size_t large = m == static_cast<int>(BuiltinMesh::Cube) ? gridRuns.size() : whole > small ? 1 : 0;
+        size_t large = whole > small ? 1 : 0;
+        if (m == static_cast<int>(BuiltinMesh::Cube)) large = gridRuns.size();
+        if (IsRound(static_cast<BuiltinMesh>(m)))
+            large = static_cast<size_t>(std::count_if(detailRuns.begin(), detailRuns.end(),
+                                                      [&](const DetailRun& r) { return r.mesh == static_cast<BuiltinMesh>(m); }));
         n += (small > 0 ? 1 : 0) + static_cast<int>(large) + (whole < opaque[static_cast<size_t>(m)].size() ? 1 : 0);
     }
     n += shadows.empty() ? 0 : 1;

@@ -72,13 +72,24 @@ struct DrawList {
         size_t begin, end;        // in opaque[Cube]
     };
     std::vector<GridRun> gridRuns;
+    // The whole instances of the round meshes (IsRound) in runs of one level of detail, finest
+    // first, each run near to far: a copy small on screen is drawn with a coarser mesh
+    // (RoundDetail of the radius it is drawn at, from pixelHeight). Runs are by mesh, in order.
+    struct DetailRun {
+        BuiltinMesh mesh;
+        int detail;
+        size_t begin, end; // in opaque[mesh]
+    };
+    std::vector<DetailRun> detailRuns;
+    float pixelHeight = 0.f; // the frame's height in pixels; 0 draws every round copy in full
     std::vector<CustomItem> custom;           // opaque objects with meshes made by code
     std::vector<TransparentItem> transparent; // far to near
     std::vector<InstanceData> shadows;   // flat quads on the ground
     std::vector<InstanceData> particles; // camera-facing quads
 
-    // Refills the list for `camera` (null: nothing 3D, only the clear colour) at `aspect`.
-    void Build(const Camera* camera, float aspect);
+    // Refills the list for `camera` (null: nothing 3D, only the clear colour) at `aspect`, for a
+    // frame `pixelHeight` pixels high (0: round meshes at full detail).
+    void Build(const Camera* camera, float aspect, float pixelHeight = 0.f);
     void Clear();
     // The draw calls the GL renderer issues for the 3D part of this list.
     int DrawCalls() const;
@@ -87,6 +98,11 @@ struct DrawList {
     size_t WholeCount(BuiltinMesh mesh) const;
 
     std::vector<InstanceData> largeScratch; // the partition's buffer, kept between builds
+    std::vector<uint8_t> detailScratch;     // each round copy's level, kept between builds
+
+    // The level of detail of a copy of round `mesh` (RoundDetail of its radius on screen, at the
+    // nearest depth of its bounds; 0 when these reach the camera's plane or pixelHeight is 0).
+    int DetailOf(BuiltinMesh mesh, const InstanceData& d) const;
 
     // The cells a large box of `model` (the unit cube's) is cut into along its own axes, seen
     // from `distance` (the camera's to the nearest point of the box's bounds). A cell is at most

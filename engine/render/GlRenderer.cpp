@@ -125,6 +125,7 @@ struct GlRenderer::Impl {
     GLuint meshProgram = 0, facetedProgram = 0, dissolveProgram = 0, vertexLitProgram = 0, spriteProgram = 0,
            backgroundProgram = 0, overlayProgram = 0, overlayPlainProgram = 0;
     GpuMesh meshes[kBuiltinMeshCount];
+    GpuMesh coarse[kBuiltinMeshCount][kRoundDetailLevels - 1]; // the round meshes' coarser levels
     std::unordered_map<uint64_t, CustomGpuMesh> customMeshes; // by Mesh::id()
     std::map<std::array<int, 3>, CustomGpuMesh> gridBoxes;   // MakeBoxGrid's, by their cells
     GLuint instanceBuffer = 0;
@@ -156,6 +157,8 @@ struct GlRenderer::Impl {
         if (ttfReady) TTF_Quit();
         for (auto& [h, t] : textures) glDeleteTextures(1, &t.id);
         for (auto& m : meshes) DeleteMesh(m);
+        for (auto& levels : coarse)
+            for (auto& m : levels) DeleteMesh(m);
         for (auto& [id, c] : customMeshes) DeleteMesh(c.gpu);
         for (auto& [cells, c] : gridBoxes) DeleteMesh(c.gpu);
         glDeleteBuffers(1, &instanceBuffer);
@@ -259,7 +262,17 @@ struct GlRenderer::Impl {
 
     void UploadMeshes() {
         glGenBuffers(1, &instanceBuffer);
-        for (int i = 0; i < kBuiltinMeshCount; ++i) Upload(meshes[i], GetBuiltinMesh(static_cast<BuiltinMesh>(i)));
+        for (int i = 0; i < kBuiltinMeshCount; ++i) {
+            Upload(meshes[i], GetBuiltinMesh(static_cast<BuiltinMesh>(i)));
+            if (IsRound(static_cast<BuiltinMesh>(i)))
+                for (int l = 1; l < kRoundDetailLevels; ++l) Upload(coarse[i][l - 1], GetBuiltinMesh(static_cast<BuiltinMesh>(i), l));
+        }
+    }
+
+    // Level `detail` of built-in `mesh` (see RoundDetail).
+    const GpuMesh& Builtin(BuiltinMesh mesh, int detail) {
+        const int m = static_cast<int>(mesh);
+        return detail > 0 && IsRound(mesh) ? coarse[m][std::min(detail, kRoundDetailLevels - 1) - 1] : meshes[m];
     }
 
     // The uploaded copy of a mesh made by code, (re)uploaded when it is new or has changed.
@@ -486,7 +499,7 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
         // so shades before the depth test.
         GLuint bound = 0;
         const GLuint programs[4] = {g.meshProgram, g.dissolveProgram, g.facetedProgram, g.vertexLitProgram};
-        auto draw = [&](int m, int program, size_t begin, size_t end) {
+        auto draw = [&](int m, int program, size_t begin, size_t end, int detail = 0) {
             if (end <= begin) return;
             const GLuint p = programs[program];
             if (p != bound) glUseProgram(bound = p);
@@ -496,7 +509,7 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
                 glDisable(GL_CULL_FACE);
                 glUniform1i(g.twoSidedLocation[program], 1);
             }
-            g.DrawInstanced(static_cast<BuiltinMesh>(m), list.opaque[static_cast<size_t>(m)].data() + begin, end - begin);
+            g.DrawInstanced(g.Builtin(static_cast<BuiltinMesh>(m), detail), list.opaque[static_cast<size_t>(m)].data() + begin, end - begin);
             if (flat) {
                 glEnable(GL_CULL_FACE);
                 glUniform1i(g.twoSidedLocation[program], 0);
@@ -507,6 +520,11 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
             const size_t whole = list.WholeCount(static_cast<BuiltinMesh>(m));
             const size_t small = list.vertexLit[static_cast<size_t>(m)];
             draw(m, 3, 0, small);
+            if (IsRound(static_cast<BuiltinMesh>(m))) { // by level of detail
+                for (const DrawList::DetailRun& run : list.detailRuns)
+                    if (run.mesh == static_cast<BuiltinMesh>(m)) draw(m, 0, run.begin, run.end, run.detail);
+                continue;
+            }
             if (m != static_cast<int>(BuiltinMesh::Cube)) {
                 draw(m, GetBuiltinMesh(static_cast<BuiltinMesh>(m)).faceted ? 2 : 0, small, whole);
                 continue;

@@ -105,7 +105,7 @@ void RenderSystem::Render() {
     if (!m_headlessDraws && !showFps) return; // nothing is looked at or counted
 
     const int w = m_renderer->width(), h = m_renderer->height();
-    m_list.Build(Camera::main(), static_cast<float>(w) / static_cast<float>(std::max(1, h)));
+    m_list.Build(Camera::main(), static_cast<float>(w) / static_cast<float>(std::max(1, h)), static_cast<float>(h));
     m_overlay.clear();
     m_ui.Collect(*m_renderer, Camera::main(), m_overlay);
     for (auto& hook : m_hooks) hook(*m_renderer, m_overlay);

@@ -11,8 +11,30 @@
 #include <array>
 #include <map>
 #include <set>
+#include <string>
+#include <limits>
+#include <cmath>
 
 using namespace engine;
+
+namespace {
+// Triangles whose winding faces against their vertices' normals (culled where they should show).
+int InwardTriangles(const MeshData& m) {
+    int inward = 0;
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+        const auto& a = m.vertices[m.indices[i]];
+        const auto& b = m.vertices[m.indices[i + 1]];
+        const auto& d = m.vertices[m.indices[i + 2]];
+        const Vector3 face = glm::cross(b.position - a.position, d.position - a.position);
+        // Degenerate pole triangles: two corners at the pole, a rounding error apart.
+        if (std::min({glm::length(b.position - a.position), glm::length(d.position - b.position),
+                      glm::length(a.position - d.position)}) < 1e-6f)
+            continue;
+        if (glm::dot(face, a.normal + b.normal + d.normal) <= 0) ++inward;
+    }
+    return inward;
+}
+} // namespace
 
 TEST(BuiltinMeshes, SizesAndOutwardWinding) {
     struct Case {
@@ -33,16 +55,7 @@ TEST(BuiltinMeshes, SizesAndOutwardWinding) {
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(m.bounds.size()[k], c.size[k], 1e-3f);
         EXPECT_NEAR(glm::length(m.bounds.center), 0.f, 1e-4f);
         EXPECT_EQ(m.faceted, c.faceted);
-        int inward = 0;
-        for (size_t i = 0; i < m.indices.size(); i += 3) {
-            const auto& a = m.vertices[m.indices[i]];
-            const auto& b = m.vertices[m.indices[i + 1]];
-            const auto& d = m.vertices[m.indices[i + 2]];
-            const Vector3 face = glm::cross(b.position - a.position, d.position - a.position);
-            if (glm::length(face) < 1e-9f) continue; // degenerate pole triangles
-            if (glm::dot(face, a.normal + b.normal + d.normal) <= 0) ++inward;
-        }
-        EXPECT_EQ(inward, 0);
+        EXPECT_EQ(InwardTriangles(m), 0);
     }
     EXPECT_EQ(GetBuiltinMesh(BuiltinMesh::Quad).vertices[0].normal, Vector3(0, 0, -1));
 }
@@ -107,4 +120,47 @@ TEST(BuiltinMeshes, ABoxCutIntoCellsIsTheCubeWithoutCracks) {
         }
         EXPECT_EQ(unmatched, 0);
     }
+}
+
+// The coarser levels of the round meshes are the same shape: the full mesh's size, outward
+// faces, a sphere's normals pointing from its centre; and their widest ring strays from the
+// circle by what RoundDetail reckons with, 0.5 (1 - cos(pi / segments)), so a copy drawn at the
+// level RoundDetail picks stays within kRoundOutlineTolerance pixels of the round outline.
+TEST(BuiltinMeshes, CoarserLevelsOfRoundMeshesAreTheSameShape) {
+    for (BuiltinMesh mesh : {BuiltinMesh::Sphere, BuiltinMesh::Cylinder, BuiltinMesh::Capsule})
+        for (int detail = 0; detail < kRoundDetailLevels; ++detail) {
+            SCOPED_TRACE(std::string(EnumName(mesh)) + " level " + std::to_string(detail));
+            const MeshData& m = GetBuiltinMesh(mesh, detail);
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(m.bounds.size()[k], GetBuiltinMesh(mesh).bounds.size()[k], 1e-4f);
+            EXPECT_FALSE(m.faceted);
+            EXPECT_EQ(InwardTriangles(m), 0);
+            if (mesh == BuiltinMesh::Sphere) {
+                for (const MeshVertex& v : m.vertices) EXPECT_LT(glm::length(v.normal - glm::normalize(v.position)), 1e-4f);
+            }
+            // The midpoints of the edges joining two corners on the widest ring.
+            float nearest = 1.f;
+            auto radial = [](Vector3 p) { return std::hypot(p.x, p.z); };
+            for (size_t i = 0; i < m.indices.size(); ++i) {
+                const Vector3 a = m.vertices[m.indices[i]].position;
+                const Vector3 b = m.vertices[m.indices[i % 3 == 2 ? i - 2 : i + 1]].position;
+                if (a.y == b.y && radial(a) > 0.4999f && radial(b) > 0.4999f && a != b)
+                    nearest = std::min(nearest, radial((a + b) * 0.5f));
+            }
+            const float stray = 0.5f * (1.f - std::cos(Mathf::PI / static_cast<float>(RoundSegments(detail))));
+            EXPECT_NEAR(0.5f - nearest, stray, 1e-5f);
+        }
+    EXPECT_EQ(&GetBuiltinMesh(BuiltinMesh::Sphere, 0), &GetBuiltinMesh(BuiltinMesh::Sphere));
+    EXPECT_EQ(&GetBuiltinMesh(BuiltinMesh::Cube, 2), &GetBuiltinMesh(BuiltinMesh::Cube));
+    EXPECT_EQ(&GetBuiltinMesh(BuiltinMesh::Capsule, 9), &GetBuiltinMesh(BuiltinMesh::Capsule, kRoundDetailLevels - 1));
+    EXPECT_LT(GetBuiltinMesh(BuiltinMesh::Sphere, 1).indices.size(), GetBuiltinMesh(BuiltinMesh::Sphere).indices.size() / 3);
+}
+
+// The level for a radius on screen: the coarsest whose outline strays by at most a quarter
+// pixel (16 segments from 13.0 pixels down, 8 from 3.28), the full mesh for NaN or infinity.
+TEST(BuiltinMeshes, RoundDetailKeepsTheOutlineWithinAQuarterPixel) {
+    const std::pair<float, int> cases[] = {
+        {0.f, 2}, {3.2f, 2}, {3.35f, 1}, {12.9f, 1}, {13.1f, 0}, {2000.f, 0},
+        {std::numeric_limits<float>::quiet_NaN(), 0}, {std::numeric_limits<float>::infinity(), 0},
+    };
+    for (const auto& [radius, detail] : cases) EXPECT_EQ(RoundDetail(radius), detail) << radius;
 }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <limits>
+#include <vector>
 
 using namespace engine;
 
@@ -134,6 +135,68 @@ TEST_F(DrawListTest, SmallFacetedObjectsComeFirstAndLargeCubesInRunsOfOneGrid) {
     EXPECT_TRUE(same(list.gridRuns[2], Run{{12, 1, 8}, 6, 7})); // under the camera: cells of 2.5
     // the small cubes, three grids, the sphere
     EXPECT_EQ(render->stats().drawCalls, 5);
+}
+
+// Round meshes go in runs of one level of detail, finest first, each near to far: the level
+// follows the copy's radius on the 1920-pixel-high frame (the camera's vertical view and the
+// depth of the copy's near side), or only its size for an orthographic camera; a copy around the
+// camera, the dissolving ones and a list built for no frame height keep the full mesh.
+TEST_F(DrawListTest, RoundMeshesSmallOnScreenGoInRunsOfCoarserDetail) {
+    auto add = [&](BuiltinMesh mesh, Vector3 pos, float scale, ShaderKind shader = ShaderKind::Standard) {
+        auto* r = Add(mesh, shader, pos);
+        r->transform()->SetLocalScale(Vector3(scale));
+        return r;
+    };
+    // From z = -20 a unit of width at depth d is 1663 / d pixels.
+    add(BuiltinMesh::Sphere, {0, 0, 200}, 1);   // 3.8 px in radius: level 1
+    add(BuiltinMesh::Sphere, {0, 0, 0}, 1);     // 43 px: level 0
+    add(BuiltinMesh::Sphere, {2, 0, 60}, 0.1f); // 1 px: level 2
+    add(BuiltinMesh::Sphere, {1, 0, 10}, 0.2f); // 5.6 px: level 1
+    add(BuiltinMesh::Sphere, {0, 0, -20}, 10);  // around the camera: level 0
+    add(BuiltinMesh::Capsule, {0, 0, 300}, 1);  // 2.6 px: level 2
+    add(BuiltinMesh::Cube, {0, 0, 500}, 1);
+    add(BuiltinMesh::Sphere, {0, 0, 400}, 1, ShaderKind::Rock)->material()->SetFloat("_Dissolve", 0.5f);
+    Frames(1);
+    const DrawList& list = render->drawList();
+    struct Run {
+        BuiltinMesh mesh;
+        int detail;
+        std::vector<float> z; // of each copy, in order
+    };
+    auto runs = [](const DrawList& l) {
+        std::vector<Run> out;
+        for (const DrawList::DetailRun& r : l.detailRuns) {
+            out.push_back({r.mesh, r.detail, {}});
+            for (size_t i = r.begin; i < r.end; ++i) out.back().z.push_back(l.opaque[int(r.mesh)][i].model[3].z);
+        }
+        return out;
+    };
+    auto expect = [](const std::vector<Run>& got, const std::vector<Run>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].mesh, want[i].mesh) << i;
+            EXPECT_EQ(got[i].detail, want[i].detail) << i;
+            EXPECT_EQ(got[i].z, want[i].z) << i;
+        }
+    };
+    expect(runs(list), {{BuiltinMesh::Sphere, 0, {-20, 0}},
+                        {BuiltinMesh::Sphere, 1, {10, 200}},
+                        {BuiltinMesh::Sphere, 2, {60}},
+                        {BuiltinMesh::Capsule, 2, {300}}});
+    EXPECT_FLOAT_EQ(list.opaque[int(BuiltinMesh::Sphere)].back().model[3].z, 400.f); // dissolving, after
+    // three sphere levels, the capsule, the cube, the dissolving sphere
+    EXPECT_EQ(render->stats().drawCalls, 6);
+
+    // Orthographic, 5 units up from the middle: 192 pixels a unit, however far.
+    Camera::main()->orthographic = true;
+    Frames(1);
+    expect(runs(render->drawList()), {{BuiltinMesh::Sphere, 0, {-20, 0, 10, 200}}, // 19 px and more
+                                      {BuiltinMesh::Sphere, 1, {60}},               // 9.6 px
+                                      {BuiltinMesh::Capsule, 0, {300}}});
+
+    DrawList unsized;
+    unsized.Build(Camera::main(), 9.f / 16.f);
+    expect(runs(unsized), {{BuiltinMesh::Sphere, 0, {-20, 0, 10, 60, 200}}, {BuiltinMesh::Capsule, 0, {300}}});
 }
 
 // The cells of a box's grid: a cell at most 2.5 units along each of the box's own axes, or at

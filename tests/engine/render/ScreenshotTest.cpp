@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 
 using namespace engine;
 
@@ -211,6 +212,87 @@ TEST_F(ScreenshotTest, BoxesLitAtCornersLookAsTheyDoLitPerPixel) {
             }
         EXPECT_GT(onFaces, 5000);
         EXPECT_LE(worst, 2);
+        SceneManager::UnloadScene(scene);
+    }
+}
+
+// A round mesh small on screen is drawn coarser and looks as the full mesh does. Each case is
+// sized to just inside its level's range (RoundDetail) and drawn against the same copy with the
+// full mesh (made by code, which the renderer draws as given). White on black and unlit, the
+// outline moves by under half of kRoundOutlineTolerance on average (the area between the two
+// outlines over their length: 0.04 to 0.09 pixels); lit, the pixels inside stay within a few
+// steps of 255. Drawn one level coarser still, the shading inside goes 13 steps and more off
+// and a sphere's outline moves by 0.18 pixels.
+TEST_F(ScreenshotTest, RoundMeshesDrawnCoarserKeepTheirOutlineAndShading) {
+    if (!StartGl(270, 480)) GTEST_SKIP() << "no OpenGL 3.3 context can be had here: " << startError;
+    struct Case {
+        BuiltinMesh mesh;
+        float radiusPixels; // of the round part, as the draw list works it out
+        float outline;      // the outline's length, in radii
+        int detail;
+        int shadingSteps; // inside
+    };
+    const Case cases[] = {
+        {BuiltinMesh::Sphere, 12.5f, 2 * Mathf::PI, 1, 4},
+        {BuiltinMesh::Sphere, 3.2f, 2 * Mathf::PI, 2, 6},
+        {BuiltinMesh::Capsule, 12.5f, 2 * Mathf::PI + 4, 1, 4}, // a circle and two sides 2 radii long
+        {BuiltinMesh::Cylinder, 12.5f, 12, 1, 4},                // 4 radii by 2
+    };
+    // From z = -10 on a 480-pixel-high frame, a unit at depth d is 415.7 / d pixels; the copy's
+    // near side is at 10 - s / 2 for a scale s.
+    const float perUnit = 240.f / std::tan(Mathf::PI / 6.f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(EnumName(c.mesh)) + " " + std::to_string(c.radiusPixels) + " px");
+        const float scale = 20.f * c.radiusPixels / (perUnit + c.radiusPixels);
+        const Scene scene = SceneManager::CreateScene("Round");
+        auto* cam = GameObject::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+        cam->transform()->SetPosition({0, 0, -10});
+        auto* object = GameObject::Create("Round");
+        object->transform()->SetLocalScale(Vector3(scale));
+        object->transform()->SetEulerAngles({0, 0, 90}); // lying down: the round ends left and right
+        auto* renderer = object->AddComponent<MeshRenderer>();
+        renderer->meshType = c.mesh;
+        auto draw = [&](ShaderKind shader, Color color, bool full) {
+            auto mat = std::make_shared<Material>(shader);
+            mat->SetColor(color);
+            renderer->SetSharedMaterial(mat);
+            if (full && !object->GetComponent<MeshFilter>()) {
+                auto made = std::make_shared<Mesh>();
+                made->SetData(GetBuiltinMesh(c.mesh));
+                object->AddComponent<MeshFilter>()->mesh = made;
+            }
+            Frames(1);
+            if (!full) {
+                const auto& runs = render->drawList().detailRuns;
+                EXPECT_TRUE(runs.size() == 1 && runs[0].detail == c.detail);
+            }
+            PixelImage img;
+            EXPECT_TRUE(render->renderer()->ReadPixels(img));
+            return img;
+        };
+        const PixelImage coarseOutline = draw(ShaderKind::Unlit, {1, 1, 1, 1}, false);
+        const PixelImage coarseLit = draw(ShaderKind::Standard, {0.9f, 0.5f, 0.2f, 1}, false);
+        const PixelImage fullOutline = draw(ShaderKind::Unlit, {1, 1, 1, 1}, true);
+        const PixelImage fullLit = draw(ShaderKind::Standard, {0.9f, 0.5f, 0.2f, 1}, true);
+        double between = 0; // pixels of area
+        int inside = 0, worst = 0;
+        for (int y = 1; y + 1 < fullLit.height; ++y)
+            for (int x = 1; x + 1 < fullLit.width; ++x) {
+                between += std::abs(int(coarseOutline.At(x, y)[0]) - int(fullOutline.At(x, y)[0])) / 255.0;
+                bool covered = true;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        covered = covered && coarseOutline.At(x + dx, y + dy)[0] == 255 && fullOutline.At(x + dx, y + dy)[0] == 255;
+                if (!covered) continue;
+                ++inside;
+                for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(int(coarseLit.At(x, y)[k]) - int(fullLit.At(x, y)[k])));
+            }
+        const double moved = between / (c.outline * c.radiusPixels);
+        EXPECT_LT(moved, 0.5 * kRoundOutlineTolerance);
+        EXPECT_GT(inside, 0);
+        EXPECT_LE(worst, c.shadingSteps);
         SceneManager::UnloadScene(scene);
     }
 }
