@@ -5,6 +5,7 @@
 #include "engine/render/BackgroundRows.hpp"
 #include "engine/render/GlShaders.hpp"
 #include "engine/render/OverlayBatches.hpp"
+#include "engine/render/OverlayCull.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -92,6 +93,7 @@ struct Texture {
     GLuint id = 0;
     int w = 0, h = 0;
     uint64_t lastUsed = 0;
+    AlphaCoverage coverage; // where the picture is not see-through
 };
 
 Vector3 Linear(float r, float g, float b) { return {std::pow(r, 2.2f), std::pow(g, 2.2f), std::pow(b, 2.2f)}; }
@@ -139,6 +141,7 @@ struct GlRenderer::Impl {
     int fbWidth = 0, fbHeight = 0;
     int samples = 0;
     std::vector<OverlayVertex> overlayVerts;
+    std::vector<OverlayQuad> shownOverlay; // the overlay's quads that change a pixel, kept between frames
     OverlayBatches overlayBatches;
     BackgroundRows backgroundRows;
     std::vector<InstanceData> transparentRun; // one run of the see-through pass, kept between frames
@@ -363,6 +366,7 @@ struct GlRenderer::Impl {
         t.w = w;
         t.h = h;
         t.lastUsed = frame;
+        t.coverage = AlphaCoverage::Of(static_cast<const uint8_t*>(rgba), w, h);
         glGenTextures(1, &t.id);
         glBindTexture(GL_TEXTURE_2D, t.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -626,8 +630,16 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
         glDepthMask(GL_TRUE);
     }
 
-    // Overlay: one draw per run of quads with the same texture.
-    if (!overlay.empty()) {
+    // Overlay: one draw per run of quads with the same texture, leaving out the quads that
+    // cannot change a pixel (off the screen, or sampling only see-through texels there).
+    // A texture counts as used either way (text not drawn for a while is dropped).
+    g.shownOverlay.clear();
+    for (const OverlayQuad& q : overlay) {
+        const auto t = q.texture ? g.textures.find(q.texture) : g.textures.end();
+        if (t != g.textures.end()) t->second.lastUsed = g.frame;
+        if (!OverlayQuadShowsNothing(q, w, h, t != g.textures.end() ? &t->second.coverage : nullptr)) g.shownOverlay.push_back(q);
+    }
+    if (!g.shownOverlay.empty()) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
@@ -643,10 +655,10 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
         glBindBuffer(GL_ARRAY_BUFFER, g.overlayVbo);
         // One upload for the whole overlay, then one draw per group of quads with one texture
         // (OverlayBatches: regrouped only where that cannot change a pixel).
-        g.overlayBatches.Build(overlay);
+        g.overlayBatches.Build(g.shownOverlay);
         g.overlayVerts.clear();
         for (uint32_t i : g.overlayBatches.order()) {
-            const OverlayQuad& q = overlay[i];
+            const OverlayQuad& q = g.shownOverlay[i];
             const int order[6] = {0, 1, 2, 0, 2, 3};
             for (int k : order) g.overlayVerts.push_back({q.corners[k], q.uvs[k], q.color});
         }

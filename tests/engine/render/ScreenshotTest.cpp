@@ -297,6 +297,48 @@ TEST_F(ScreenshotTest, RoundMeshesDrawnCoarserKeepTheirOutlineAndShading) {
     }
 }
 
+// The renderer leaves out the overlay quads that change no pixel: a ring picture with a clear
+// hole (an iris) opened past the screen's corners adds no draw and leaves the frame as it was;
+// moved so that its ring comes on the screen, it is drawn.
+TEST_F(ScreenshotTest, OverlayQuadsThatChangeNoPixelAreLeftOut) {
+    if (!StartGl(270, 480)) GTEST_SKIP() << "no OpenGL 3.3 context can be had here: " << startError;
+    FrameRenderer& r = *render->renderer();
+    const int size = 256;
+    std::vector<uint8_t> ring(static_cast<size_t>(size * size) * 4, 255);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (std::hypot(x + 0.5f - size / 2.f, y + 0.5f - size / 2.f) < size / 2.f)
+                ring[static_cast<size_t>(y * size + x) * 4 + 3] = 0;
+    const int texture = r.PixelTexture(&ring, ring.data(), size, size);
+    ASSERT_NE(texture, 0);
+    auto quad = [](Vector2 lo, Vector2 hi, int tex, Vector4 color) {
+        OverlayQuad q;
+        q.corners = {lo, Vector2(lo.x, hi.y), hi, Vector2(hi.x, lo.y)};
+        q.texture = tex;
+        q.color = color;
+        return q;
+    };
+    const OverlayQuad panel = quad({20, 20}, {120, 60}, 0, {0.9f, 0.4f, 0.1f, 0.8f});
+    // 600 pixels across with a hole 300 in radius, centred: the screen's corners are 275 away.
+    const OverlayQuad open = quad({-165, -60}, {435, 540}, texture, {0.1f, 0.1f, 0.2f, 1});
+    OverlayQuad moved = open;
+    for (Vector2& c : moved.corners) c.y += 200;
+    DrawList list; // no camera: the clear colour under the overlay
+    auto frame = [&](const std::vector<OverlayQuad>& overlay, int& calls) {
+        r.DrawFrame(list, overlay);
+        calls = r.stats().drawCalls;
+        PixelImage img;
+        EXPECT_TRUE(r.ReadPixels(img));
+        return img.rgba;
+    };
+    int panelCalls = 0, openCalls = 0, movedCalls = 0;
+    const auto panelOnly = frame({panel}, panelCalls);
+    EXPECT_EQ(frame({panel, open}, openCalls), panelOnly);
+    EXPECT_EQ(openCalls, panelCalls);
+    EXPECT_NE(frame({panel, moved}, movedCalls), panelOnly);
+    EXPECT_EQ(movedCalls, panelCalls + 1);
+}
+
 // Text is drawn texel for pixel, sampled without blending texels: every text quad of the
 // overlay is upright, on whole pixels, and the size of its run's texture, wherever the label
 // sits, however the canvas scales and however the text is aligned or outlined.
