@@ -66,17 +66,20 @@ bool OverlayQuadShowsNothing(const OverlayQuad& q, int width, int height, const 
         y1 = std::max(y1, c.y);
     }
     if (x1 <= 0.f || y1 <= 0.f || x0 >= static_cast<float>(width) || y0 >= static_cast<float>(height)) return true;
-    // The quad is drawn as two triangles, (0, 1, 2) and (0, 2, 3); as a parallelogram, point
-    // c0 + a (c3 - c0) + b (c1 - c0) samples uv0 + a (uv3 - uv0) + b (uv1 - uv0).
-    const Vector2 e1 = q.corners[3] - q.corners[0], e2 = q.corners[1] - q.corners[0];
-    const float det = e1.x * e2.y - e1.y * e2.x;
-    if (det == 0.f) return true; // no area
+    // The quad is drawn as two triangles, (0, 1, 2) and (0, 2, 3).
+    auto cross = [](Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; };
+    const Vector2 d1 = q.corners[1] - q.corners[0], d2 = q.corners[2] - q.corners[0], d3 = q.corners[3] - q.corners[0];
+    if (cross(d1, d2) == 0.f && cross(d2, d3) == 0.f) return true; // neither has area
     if (!coverage) return false;
     const float size = std::max(x1 - x0, y1 - y0);
     const Vector2 skew = q.corners[0] + q.corners[2] - q.corners[1] - q.corners[3];
     const Vector2 uvSkew = q.uvs[0] + q.uvs[2] - q.uvs[1] - q.uvs[3];
     if (std::abs(skew.x) + std::abs(skew.y) > 1e-3f * size || std::abs(uvSkew.x) + std::abs(uvSkew.y) > 1e-5f)
         return false; // not a parallelogram: no one map to invert
+    // As a parallelogram, point c0 + a (c3 - c0) + b (c1 - c0) samples
+    // uv0 + a (uv3 - uv0) + b (uv1 - uv0).
+    const Vector2 e1 = d3, e2 = d1;
+    const float det = cross(e1, e2);
     // What the part on the screen samples lies within the map of the screen's part of the
     // quad's box (the map is affine), and within the quad's own texture coordinates.
     const float cx0 = std::max(x0, 0.f), cx1 = std::min(x1, static_cast<float>(width));

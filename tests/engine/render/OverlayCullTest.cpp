@@ -105,6 +105,10 @@ TEST(OverlayCull, LeavesOutOnlyQuadsThatChangeNoPixel) {
         q.corners[2].x += 40;
         return q;
     };
+    auto triangle = [](OverlayQuad q) { // its last corner on its first: one triangle drawn
+        q.corners[3] = q.corners[0];
+        return q;
+    };
     struct Case {
         const char* name;
         OverlayQuad quad;
@@ -125,6 +129,8 @@ TEST(OverlayCull, LeavesOutOnlyQuadsThatChangeNoPixel) {
         {"a picture of unknown coverage", Quad(-330, -120, 870, 1080), nullptr, false},
         {"not a parallelogram", skewed(Quad(-330, -120, 870, 1080)), &iris, false},
         {"no area", Quad(10, 10, 10, 80), nullptr, true},
+        {"a triangle", triangle(Quad(10, 10, 200, 80)), nullptr, false},
+        {"a triangle of the open iris", triangle(Quad(-330, -120, 870, 1080)), &iris, false},
         {"a corner not a number", Quad(nan, 10, 200, 80), &iris, false},
     };
     for (const Case& c : cases) EXPECT_EQ(OverlayQuadShowsNothing(c.quad, 540, 960, c.coverage), c.nothing) << c.name;
