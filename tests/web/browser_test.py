@@ -2,7 +2,9 @@
 """The web build in a real browser: serves build/web on 127.0.0.1, opens it in headless
 Chromium (WebGL 2 through SwiftShader) as a phone-sized page, lets the bot play one level to
 its outcome, checks the report line on the console and that the player's hole levelling up
-buzzed the phone (navigator.vibrate, stubbed), saves a screenshot and checks it shows the arena, then reloads and checks that the stored "Level" survived and the game continued from it.
+buzzed the phone (navigator.vibrate, stubbed), saves a screenshot a few seconds into play and one
+of the last frame and checks they show the arena, then reloads and checks that the stored
+"Level" survived and the game continued from it.
 
     tests/web/browser_test.py [--site build/web] [--out build/web-test] [--timeout 900]
 
@@ -27,6 +29,7 @@ from cdp import Chromium  # noqa: E402
 # A phone in portrait: CSS pixels and device pixel ratio (the canvas draws 2x).
 PHONE_W, PHONE_H, PHONE_DPR = 180, 320, 2
 SEED = 5
+PLAY_SHOT_AFTER = 8  # seconds of play before the screenshot of the full arena
 # Progress from an earlier session, stored before the bot's run: the game must start there.
 EARLIER_LEVEL = 2
 # Headless Chromium refuses vibration without a real touch: the page gets a recording stand-in.
@@ -129,6 +132,14 @@ def main():
     browser = Chromium(PHONE_W, PHONE_H)
     try:
         page = browser.page()
+
+        def screenshot(name):
+            """Saves the page as `name` under --out; the share drawn and the colours, as arena_share."""
+            shot = base64.b64decode(page.call("Page.captureScreenshot", format="png")["data"])
+            with open(os.path.join(args.out, name), "wb") as f:
+                f.write(shot)
+            return arena_share(shot)
+
         page.call("Runtime.enable")
         page.call("Page.enable")
         page.call("Emulation.setDeviceMetricsOverride", width=PHONE_W, height=PHONE_H,
@@ -156,6 +167,14 @@ def main():
         check(size == [PHONE_W * PHONE_DPR, PHONE_H * PHONE_DPR, PHONE_DPR],
               f"the canvas fills the phone's screen at its pixel ratio ({size})")
 
+        # A few seconds into play the arena is full: its floor, walls, blocks and characters.
+        # (At the end of a level most blocks may be gone, and the last frame is checked only
+        # for being drawn.)
+        time.sleep(PLAY_SHOT_AFTER)
+        share, colours = screenshot("web-play.png")
+        check(share > 0.5 and colours > 40,
+              f"a screenshot in play shows the arena ({share:.0%} drawn, {colours} colours; {args.out}/web-play.png)")
+
         def is_report(text):
             try:
                 line = json.loads(text)
@@ -177,13 +196,9 @@ def main():
               f"the player's hole levelling up buzzes the phone through navigator.vibrate ({buzzes[:8]})")
         print(f"     the level took {time.monotonic() - started:.0f} s in the browser", flush=True)
 
-        shot = base64.b64decode(page.call("Page.captureScreenshot", format="png")["data"])
-        path = os.path.join(args.out, "web-arena.png")
-        with open(path, "wb") as f:
-            f.write(shot)
-        share, colours = arena_share(shot)
-        check(share > 0.5 and colours > 40,
-              f"the screenshot shows the arena ({share:.0%} drawn, {colours} colours; {path})")
+        share, colours = screenshot("web-arena.png")
+        check(share > 0.5 and colours > 16,
+              f"the last frame is drawn ({share:.0%} drawn, {colours} colours; {args.out}/web-arena.png)")
 
         stored = page.evaluate("localStorage.getItem('blockyard/Level')")
         after = EARLIER_LEVEL + (1 if report and report.get("outcome") == "Success" else 0)
