@@ -4,6 +4,7 @@
 
 #include "engine/render/DrawList.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -38,6 +39,21 @@ struct OverlayQuad {
     Vector4 color{1.f};
     int texture = 0; // 0: plain colour; else a handle from TextTexture or ImageTexture
 };
+
+// The axis-aligned box of a quad's four points (its corners, or its texture coordinates).
+struct QuadBox {
+    float x0, y0, x1, y1;
+};
+inline QuadBox BoxOf(const std::array<Vector2, 4>& points) {
+    QuadBox b{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const Vector2& p : points) {
+        b.x0 = std::min(b.x0, p.x);
+        b.y0 = std::min(b.y0, p.y);
+        b.x1 = std::max(b.x1, p.x);
+        b.y1 = std::max(b.y1, p.y);
+    }
+    return b;
+}
 
 class FrameRenderer {
 public:

@@ -10,13 +10,8 @@ void OverlayBatches::Build(const std::vector<OverlayQuad>& quads) {
     m_batchOf.resize(quads.size());
     for (size_t i = 0; i < quads.size(); ++i) {
         const OverlayQuad& q = quads[i];
-        Box box{q.corners[0].x, q.corners[0].y, q.corners[0].x, q.corners[0].y};
-        for (const Vector2& c : q.corners) {
-            box.x0 = std::min(box.x0, c.x);
-            box.y0 = std::min(box.y0, c.y);
-            box.x1 = std::max(box.x1, c.x);
-            box.y1 = std::max(box.y1, c.y);
-        }
+        const QuadBox b = BoxOf(q.corners);
+        const Box box{b.x0, b.y0, b.x1, b.y1};
         // The earliest draw of this texture reachable without passing a draw the quad overlaps
         // (joining a draw puts the quad after that draw's own quads, so overlapping it is fine).
         size_t join = m_batches.size();

@@ -57,14 +57,9 @@ bool AlphaCoverage::AnyIn(float u0, float v0, float u1, float v1) const {
 
 bool OverlayQuadShowsNothing(const OverlayQuad& q, int width, int height, const AlphaCoverage* coverage) {
     if (q.color.w <= 0.f) return true; // blended with alpha 0
-    float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
-    for (const Vector2& c : q.corners) {
+    for (const Vector2& c : q.corners)
         if (!std::isfinite(c.x) || !std::isfinite(c.y)) return false;
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
+    const auto [x0, y0, x1, y1] = BoxOf(q.corners);
     if (x1 <= 0.f || y1 <= 0.f || x0 >= static_cast<float>(width) || y0 >= static_cast<float>(height)) return true;
     // The quad is drawn as two triangles, (0, 1, 2) and (0, 2, 3).
     auto cross = [](Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; };
@@ -78,29 +73,20 @@ bool OverlayQuadShowsNothing(const OverlayQuad& q, int width, int height, const 
         return false; // not a parallelogram: no one map to invert
     // As a parallelogram, point c0 + a (c3 - c0) + b (c1 - c0) samples
     // uv0 + a (uv3 - uv0) + b (uv1 - uv0).
-    const Vector2 e1 = d3, e2 = d1;
-    const float det = cross(e1, e2);
+    const float det = cross(d3, d1);
     // What the part on the screen samples lies within the map of the screen's part of the
     // quad's box (the map is affine), and within the quad's own texture coordinates.
     const float cx0 = std::max(x0, 0.f), cx1 = std::min(x1, static_cast<float>(width));
     const float cy0 = std::max(y0, 0.f), cy1 = std::min(y1, static_cast<float>(height));
-    float u0 = 1e30f, u1 = -1e30f, v0 = 1e30f, v1 = -1e30f;
-    for (const Vector2 p : {Vector2(cx0, cy0), Vector2(cx1, cy0), Vector2(cx0, cy1), Vector2(cx1, cy1)}) {
-        const Vector2 d = p - q.corners[0];
-        const float a = (d.x * e2.y - d.y * e2.x) / det, b = (e1.x * d.y - e1.y * d.x) / det;
-        const Vector2 uv = q.uvs[0] + a * (q.uvs[3] - q.uvs[0]) + b * (q.uvs[1] - q.uvs[0]);
-        u0 = std::min(u0, uv.x);
-        u1 = std::max(u1, uv.x);
-        v0 = std::min(v0, uv.y);
-        v1 = std::max(v1, uv.y);
+    std::array<Vector2, 4> sampled;
+    const std::array<Vector2, 4> screen = {Vector2(cx0, cy0), Vector2(cx1, cy0), Vector2(cx0, cy1), Vector2(cx1, cy1)};
+    for (size_t k = 0; k < 4; ++k) {
+        const Vector2 d = screen[k] - q.corners[0];
+        const float a = cross(d, d1) / det, b = cross(d3, d) / det;
+        sampled[k] = q.uvs[0] + a * (q.uvs[3] - q.uvs[0]) + b * (q.uvs[1] - q.uvs[0]);
     }
-    float qu0 = q.uvs[0].x, qu1 = qu0, qv0 = q.uvs[0].y, qv1 = qv0;
-    for (const Vector2& t : q.uvs) {
-        qu0 = std::min(qu0, t.x);
-        qu1 = std::max(qu1, t.x);
-        qv0 = std::min(qv0, t.y);
-        qv1 = std::max(qv1, t.y);
-    }
+    const auto [u0, v0, u1, v1] = BoxOf(sampled);
+    const auto [qu0, qv0, qu1, qv1] = BoxOf(q.uvs);
     return !coverage->AnyIn(std::max(u0, qu0), std::max(v0, qv0), std::min(u1, qu1), std::min(v1, qv1));
 }
 
