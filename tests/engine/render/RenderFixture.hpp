@@ -15,7 +15,7 @@ protected:
     RenderFixture() : EngineTest(BLOCKYARD_ASSET_DIR) {}
 
     // Starts the GL renderer; false when no GL context can be had (the test should skip).
-    bool StartGl(int width = 540, int height = 960) {
+    bool StartGl(int width = 540, int height = 960, int msaa = 4) {
         const char* display = std::getenv("DISPLAY");
         if ((!display || !*display) && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
         engine::RenderOptions o;
@@ -23,6 +23,7 @@ protected:
         o.window.height = height;
         o.window.hidden = true;
         o.window.vsync = false;
+        o.msaa = msaa;
         render = &engine->System<engine::RenderSystem>();
         return render->Start(o, startError);
     }

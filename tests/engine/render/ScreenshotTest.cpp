@@ -297,6 +297,112 @@ TEST_F(ScreenshotTest, RoundMeshesDrawnCoarserKeepTheirOutlineAndShading) {
     }
 }
 
+// The background shows wherever nothing else is drawn, with and without multisampling, and
+// nowhere else: against the same frame with a clear colour in its place, every pixel the clear
+// colour shows is the gradient's there (to the step of 255 that rounding may take), and every
+// other pixel is as it was, byte for byte (multisampled, off the edges). The scene has a floor,
+// whose rows the background leaves out, blocks standing up into the rows above it and a ball in
+// the sky. Changed colours show in the next frame.
+class BackgroundTest : public RenderFixture, public testing::WithParamInterface<int> {};
+
+TEST_P(BackgroundTest, ShowsWhereNothingElseIsDrawn) {
+    const int msaa = GetParam();
+    if (!StartGl(270, 480, msaa)) GTEST_SKIP() << "no OpenGL 3.3 context can be had here: " << startError;
+    const Color clear{1, 0, 1, 1}; // a colour nothing in the scene shows
+    auto* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>()->backgroundColor = clear;
+    cam->transform()->SetPosition({0, 9, -16});
+    cam->transform()->LookAt({0, 0, 2});
+    auto mat = [](ShaderKind kind, Color c) {
+        auto m = std::make_shared<Material>(kind);
+        m->SetColor(c);
+        return m;
+    };
+    auto add = [](BuiltinMesh mesh, const std::shared_ptr<Material>& m, Vector3 at, Vector3 scale) {
+        auto* r = GameObject::Create("Thing")->AddComponent<MeshRenderer>();
+        r->meshType = mesh;
+        r->SetSharedMaterial(m);
+        r->transform()->SetPosition(at);
+        r->transform()->SetLocalScale(scale);
+    };
+    add(BuiltinMesh::Cube, mat(ShaderKind::Standard, {0.9f, 0.9f, 0.95f}), {0, -0.25f, 0}, {14, 0.5f, 24});
+    const auto block = mat(ShaderKind::Block, {1, 0.6f, 0.25f});
+    for (int i = 0; i < 7; ++i) add(BuiltinMesh::Cube, block, {float(i) * 2 - 6, 1, 11}, {1.5f, 2, 1.5f});
+    add(BuiltinMesh::Sphere, mat(ShaderKind::Standard, {0.3f, 0.5f, 0.9f}), {3, 7, 12}, Vector3(2));
+
+    auto frame = [&] {
+        Frames(1);
+        PixelImage img;
+        EXPECT_TRUE(render->renderer()->ReadPixels(img));
+        return img;
+    };
+    const PixelImage plain = frame();
+    auto background = std::make_shared<Material>(ShaderKind::Background);
+    background->SetColor("_TopColor", {0.56f, 0.77f, 0.99f});
+    background->SetColor("_BottomColor", {0.88f, 0.46f, 0.29f});
+    GameObject::Create("Background")->AddComponent<MeshRenderer>()->SetSharedMaterial(background);
+
+    auto isClear = [&](int x, int y) {
+        const auto p = plain.At(x, y);
+        return p[0] == 255 && p[1] == 0 && p[2] == 255;
+    };
+    // The gradient's colour at (x, y), y from the top, as its program works it out: the colour
+    // at the pixel's centre and the interleaved-gradient dither.
+    auto gradient = [&](int x, int y, int k) {
+        const float top[3] = {background->GetColor("_TopColor").r, background->GetColor("_TopColor").g,
+                              background->GetColor("_TopColor").b};
+        const float bottom[3] = {background->GetColor("_BottomColor").r, background->GetColor("_BottomColor").g,
+                                 background->GetColor("_BottomColor").b};
+        const float fx = float(x) + 0.5f, fy = float(plain.height - 1 - y) + 0.5f;
+        const float t = fy / float(plain.height);
+        const float inner = fx * 0.06711056f + fy * 0.00583715f;
+        const float d = 52.9829189f * (inner - std::floor(inner));
+        const float dither = d - std::floor(d);
+        return 255.f * (bottom[k] + (top[k] - bottom[k]) * t + (dither - 0.5f) / 255.f);
+    };
+    auto check = [&](const PixelImage& shown) {
+        ASSERT_EQ(shown.rgba.size(), plain.rgba.size());
+        int sky = 0, kept = 0, worstSky = 0;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x) {
+                if (!isClear(x, y)) {
+                    // Multisampled, a pixel on an edge mixes in what is behind it.
+                    bool edge = false;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                            edge = edge || (plain.At(x + dx, y + dy)[3] != 0 && isClear(x + dx, y + dy));
+                    if (msaa > 0 && edge) continue;
+                    ++kept;
+                    if (shown.At(x, y) != plain.At(x, y)) {
+                        ADD_FAILURE() << "pixel " << x << ", " << y << " drawn over";
+                        return;
+                    }
+                    continue;
+                }
+                ++sky;
+                for (int k = 0; k < 3; ++k)
+                    worstSky = std::max(worstSky, int(std::ceil(std::fabs(float(shown.At(x, y)[k]) - gradient(x, y, k)) - 0.5f)));
+            }
+        EXPECT_GT(sky, 20000);
+        EXPECT_GT(kept, 60000);
+        EXPECT_LE(worstSky, 1);
+    };
+    {
+        SCOPED_TRACE("the background");
+        check(frame());
+    }
+    background->SetColor("_TopColor", {0.2f, 0.1f, 0.4f});
+    background->SetColor("_BottomColor", {0.1f, 0.7f, 0.3f});
+    {
+        SCOPED_TRACE("its colours changed");
+        check(frame());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Msaa, BackgroundTest, testing::Values(0, 4),
+                         [](const testing::TestParamInfo<int>& info) { return "Samples" + std::to_string(info.param); });
+
 // The renderer leaves out the overlay quads that change no pixel: a ring picture with a clear
 // hole (an iris) opened past the screen's corners adds no draw and leaves the frame as it was;
 // moved so that its ring comes on the screen, it is drawn.
