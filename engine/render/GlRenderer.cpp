@@ -140,6 +140,7 @@ struct GlRenderer::Impl {
     GLint twoSidedLocation[4] = {-1, -1, -1, -1}; // "uTwoSided" of the mesh, dissolve, faceted and vertex-lit programs
     int fbWidth = 0, fbHeight = 0;
     int samples = 0;
+    bool resolved = true; // whether `fbo` holds the last frame (multisampled frames are resolved on demand)
     std::vector<OverlayVertex> overlayVerts;
     std::vector<OverlayQuad> shownOverlay; // the overlay's quads that change a pixel, kept between frames
     OverlayBatches overlayBatches;
@@ -680,13 +681,24 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
     }
     glBindVertexArray(0);
 
-    // Resolve, then show.
-    if (g.samples > 0) {
+    // Show. Multisampled, the frame is resolved straight into the window, and the resolved
+    // image that screenshots read is made only when one is asked for (ReadPixels): one pass
+    // over the frame fewer, which a CPU rasteriser does as a shader over every pixel (on
+    // Mesa's llvmpipe an eighth of a 1080 x 1920 frame at 4 samples). WebGL 2 resolves only
+    // into a buffer of the same format, and the page's canvas has no alpha, so there the
+    // frame is resolved into our image and copied from it.
+#ifdef __EMSCRIPTEN__
+    constexpr bool resolveIntoWindow = false;
+#else
+    constexpr bool resolveIntoWindow = true;
+#endif
+    if (g.samples > 0 && !resolveIntoWindow) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.fbo);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
+    g.resolved = g.samples == 0 || !resolveIntoWindow;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.resolved ? g.fbo : g.msFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -703,6 +715,13 @@ void GlRenderer::Present() { m_window->Swap(); }
 bool GlRenderer::ReadPixels(PixelImage& out) {
     Impl& g = *m_impl;
     if (!g.fbo) return false;
+    if (!g.resolved) { // the last frame, multisampled
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.fbo);
+        glBlitFramebuffer(0, 0, g.fbWidth, g.fbHeight, 0, 0, g.fbWidth, g.fbHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        g.resolved = true;
+    }
     out.width = g.fbWidth;
     out.height = g.fbHeight;
     out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/core/SceneManager.hpp"
 
+#include <epoxy/gl.h>
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -303,9 +304,9 @@ TEST_F(ScreenshotTest, RoundMeshesDrawnCoarserKeepTheirOutlineAndShading) {
 // other pixel is as it was, byte for byte (multisampled, off the edges). The scene has a floor,
 // whose rows the background leaves out, blocks standing up into the rows above it and a ball in
 // the sky. Changed colours show in the next frame.
-class BackgroundTest : public RenderFixture, public testing::WithParamInterface<int> {};
+class MsaaFrameTest : public RenderFixture, public testing::WithParamInterface<int> {};
 
-TEST_P(BackgroundTest, ShowsWhereNothingElseIsDrawn) {
+TEST_P(MsaaFrameTest, BackgroundShowsWhereNothingElseIsDrawn) {
     const int msaa = GetParam();
     if (!StartGl(270, 480, msaa)) GTEST_SKIP() << "no OpenGL 3.3 context can be had here: " << startError;
     const Color clear{1, 0, 1, 1}; // a colour nothing in the scene shows
@@ -400,8 +401,43 @@ TEST_P(BackgroundTest, ShowsWhereNothingElseIsDrawn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Msaa, BackgroundTest, testing::Values(0, 4),
-                         [](const testing::TestParamInfo<int>& info) { return "Samples" + std::to_string(info.param); });
+// What the window shows is the frame that screenshots read, byte for byte, with and without
+// multisampling (multisampled, the frame is resolved straight into the window and the image
+// for reading back is resolved apart, when asked for). The window's buffer is read before it
+// is shown.
+TEST_P(MsaaFrameTest, WindowShowsTheFrameScreenshotsRead) {
+    if (!StartGl(270, 480, GetParam())) GTEST_SKIP() << "no OpenGL 3.3 context can be had here: " << startError;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("scenes/RenderTest.json").IsValid());
+    Frames(3);
+    FrameRenderer& r = *render->renderer();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0); // nothing of the frames before stays in the window
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    r.DrawFrame(render->drawList(), render->overlay());
+    std::vector<uint8_t> window(static_cast<size_t>(r.width() * r.height()) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, r.width(), r.height(), GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    PixelImage shot;
+    ASSERT_TRUE(r.ReadPixels(shot));
+    ASSERT_EQ(shot.width, r.width());
+    ASSERT_EQ(shot.height, r.height());
+    int differing = 0, inked = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const uint8_t* w = &window[static_cast<size_t>((shot.height - 1 - y) * shot.width + x) * 4];
+            const auto p = shot.At(x, y);
+            differing += w[0] != p[0] || w[1] != p[1] || w[2] != p[2];
+            inked += p[0] != shot.At(0, 0)[0];
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(inked, 1000); // a frame with something drawn in it
+}
+
+INSTANTIATE_TEST_SUITE_P(Gl, MsaaFrameTest, testing::Values(0, 4),
+                         [](const testing::TestParamInfo<int>& info) { return "Msaa" + std::to_string(info.param); });
 
 // The renderer leaves out the overlay quads that change no pixel: a ring picture with a clear
 // hole (an iris) opened past the screen's corners adds no draw and leaves the frame as it was;
