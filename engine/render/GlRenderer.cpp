@@ -141,6 +141,12 @@ struct GlRenderer::Impl {
     int fbWidth = 0, fbHeight = 0;
     int samples = 0;
     bool resolved = true; // whether `fbo` holds the last frame (multisampled frames are resolved on demand)
+#ifdef __EMSCRIPTEN__
+    bool resolveIntoWindow = false; // see the end of DrawFrame
+#else
+    bool resolveIntoWindow = true;
+#endif
+    bool resolveChecked = false;
     std::vector<OverlayVertex> overlayVerts;
     std::vector<OverlayQuad> shownOverlay; // the overlay's quads that change a pixel, kept between frames
     OverlayBatches overlayBatches;
@@ -684,23 +690,39 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
     // Show. Multisampled, the frame is resolved straight into the window, and the resolved
     // image that screenshots read is made only when one is asked for (ReadPixels): one pass
     // over the frame fewer, which a CPU rasteriser does as a shader over every pixel (on
-    // Mesa's llvmpipe an eighth of a 1080 x 1920 frame at 4 samples). WebGL 2 resolves only
-    // into a buffer of the same format, and the page's canvas has no alpha, so there the
-    // frame is resolved into our image and copied from it.
-#ifdef __EMSCRIPTEN__
-    constexpr bool resolveIntoWindow = false;
-#else
-    constexpr bool resolveIntoWindow = true;
-#endif
-    if (g.samples > 0 && !resolveIntoWindow) {
+    // Mesa's llvmpipe an eighth of a 1080 x 1920 frame at 4 samples). Before GL 4.4 a driver
+    // may refuse to resolve into a buffer of another format (the window's may have no alpha),
+    // so the first such resolve is checked; refused, the frame is resolved into our image and
+    // copied from it, as it is in the browser (WebGL 2 resolves only between buffers of one
+    // format, and the page's canvas has no alpha).
+    bool shown = false;
+    if (g.samples > 0 && g.resolveIntoWindow) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        if (!g.resolveChecked)
+            while (glGetError() != GL_NO_ERROR) {
+            }
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        shown = true;
+        if (!g.resolveChecked) {
+            g.resolveChecked = true;
+            if (glGetError() != GL_NO_ERROR) {
+                g.resolveIntoWindow = shown = false;
+                Log::Info("renderer: the driver does not resolve into the window; frames go through our own image");
+            }
+        }
+    }
+    g.resolved = !shown;
+    if (!shown) {
+        if (g.samples > 0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.fbo);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    g.resolved = g.samples == 0 || !resolveIntoWindow;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.resolved ? g.fbo : g.msFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     if (g.frame % 60 == 0 && g.EvictText()) ++m_textGeneration;
