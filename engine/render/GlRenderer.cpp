@@ -699,8 +699,8 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
     if (g.samples > 0 && g.resolveIntoWindow) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        if (!g.resolveChecked)
-            while (glGetError() != GL_NO_ERROR) {
+        if (!g.resolveChecked) // errors of earlier calls are not this one's (a few at most)
+            for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
             }
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         shown = true;
