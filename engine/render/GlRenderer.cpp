@@ -227,6 +227,13 @@ struct GlRenderer::Impl {
         return true;
     }
 
+    // Resolves the multisampled frame into `fbo`, the image screenshots read (leaves both bound).
+    void ResolveIntoImage() {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+        glBlitFramebuffer(0, 0, fbWidth, fbHeight, 0, 0, fbWidth, fbHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+
     // Makes `m`'s vertex array over `d`, with the per-instance attributes from the shared
     // instance buffer.
     void Upload(GpuMesh& m, const MeshData& d) {
@@ -714,11 +721,7 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
     }
     g.resolved = !shown;
     if (!shown) {
-        if (g.samples > 0) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.fbo);
-            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        }
+        if (g.samples > 0) g.ResolveIntoImage();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -738,9 +741,7 @@ bool GlRenderer::ReadPixels(PixelImage& out) {
     Impl& g = *m_impl;
     if (!g.fbo) return false;
     if (!g.resolved) { // the last frame, multisampled
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.fbo);
-        glBlitFramebuffer(0, 0, g.fbWidth, g.fbHeight, 0, 0, g.fbWidth, g.fbHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        g.ResolveIntoImage();
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         g.resolved = true;
     }
