@@ -122,6 +122,15 @@ std::string LightConstants() {
 
 } // namespace
 
+// The frame's colour buffers. In the browser they have no alpha, as the page's canvas has none
+// (WebGL 2 resolves a multisampled buffer only into one of the same format); the frame's alpha
+// is never read (blending weighs by the drawn colour's alpha, screenshots are opaque).
+#ifdef __EMSCRIPTEN__
+constexpr GLenum kFrameColorFormat = GL_RGB8, kFrameColorLayout = GL_RGB;
+#else
+constexpr GLenum kFrameColorFormat = GL_RGBA8, kFrameColorLayout = GL_RGBA;
+#endif
+
 struct GlRenderer::Impl {
     GlRendererOptions options;
     GLuint meshProgram = 0, facetedProgram = 0, dissolveProgram = 0, vertexLitProgram = 0, spriteProgram = 0,
@@ -141,11 +150,7 @@ struct GlRenderer::Impl {
     int fbWidth = 0, fbHeight = 0;
     int samples = 0;
     bool resolved = true; // whether `fbo` holds the last frame (multisampled frames are resolved on demand)
-#ifdef __EMSCRIPTEN__
-    bool resolveIntoWindow = false; // see the end of DrawFrame
-#else
-    bool resolveIntoWindow = true;
-#endif
+    bool resolveIntoWindow = true; // until the driver refuses (see the end of DrawFrame)
     bool resolveChecked = false;
     std::vector<OverlayVertex> overlayVerts;
     std::vector<OverlayQuad> shownOverlay; // the overlay's quads that change a pixel, kept between frames
@@ -198,7 +203,7 @@ struct GlRenderer::Impl {
         fbHeight = h;
         glGenTextures(1, &color);
         glBindTexture(GL_TEXTURE_2D, color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, kFrameColorFormat, w, h, 0, kFrameColorLayout, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glGenFramebuffers(1, &fbo);
@@ -216,7 +221,7 @@ struct GlRenderer::Impl {
             glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
             glGenRenderbuffers(1, &msColor);
             glBindRenderbuffer(GL_RENDERBUFFER, msColor);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, kFrameColorFormat, w, h);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
             glGenRenderbuffers(1, &msDepth);
             glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
@@ -697,11 +702,10 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
     // Show. Multisampled, the frame is resolved straight into the window, and the resolved
     // image that screenshots read is made only when one is asked for (ReadPixels): one pass
     // over the frame fewer, which a CPU rasteriser does as a shader over every pixel (on
-    // Mesa's llvmpipe an eighth of a 1080 x 1920 frame at 4 samples). Before GL 4.4 a driver
-    // may refuse to resolve into a buffer of another format (the window's may have no alpha),
-    // so the first such resolve is checked; refused, the frame is resolved into our image and
-    // copied from it, as it is in the browser (WebGL 2 resolves only between buffers of one
-    // format, and the page's canvas has no alpha).
+    // Mesa's llvmpipe an eighth of a 1080 x 1920 frame at 4 samples). WebGL 2, and GL before
+    // 4.4, may refuse to resolve into a buffer of another format (the window's may have no
+    // alpha; in the browser our buffers have none either, see kFrameColorFormat), so the first
+    // such resolve is checked; refused, frames are resolved into our image and copied from it.
     bool shown = false;
     if (g.samples > 0 && g.resolveIntoWindow) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msFbo);
