@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/graphics/Camera.hpp"
+#include "engine/render/FrameRenderer.hpp"
 #include "engine/render/RenderSystem.hpp"
 
 #include <cstdlib>
@@ -32,6 +33,14 @@ protected:
         o.headless = true;
         render = &engine->System<engine::RenderSystem>();
         ASSERT_TRUE(render->Start(o, startError)) << startError;
+    }
+
+    // Runs one frame and reads back what it drew.
+    engine::PixelImage NextFrame() {
+        Frames(1);
+        engine::PixelImage img;
+        EXPECT_TRUE(render->renderer()->ReadPixels(img));
+        return img;
     }
 
     // A camera looking down +z from `at` (the draw-list tests' view of objects near the origin).

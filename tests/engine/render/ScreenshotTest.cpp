@@ -178,18 +178,12 @@ TEST_F(ScreenshotTest, BoxesLitAtCornersLookAsTheyDoLitPerPixel) {
         auto* box = GameObject::Create("Box");
         box->transform()->SetLocalScale(c.scale);
         box->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
-        auto frame = [&] {
-            Frames(1);
-            PixelImage img;
-            EXPECT_TRUE(render->renderer()->ReadPixels(img));
-            return img;
-        };
-        const PixelImage corners = frame();
+        const PixelImage corners = NextFrame();
         EXPECT_EQ(render->drawList().custom.size(), 0u);
         auto made = std::make_shared<Mesh>();
         made->SetData(GetBuiltinMesh(BuiltinMesh::Cube));
         box->AddComponent<MeshFilter>()->mesh = made;
-        const PixelImage perPixel = frame();
+        const PixelImage perPixel = NextFrame();
         EXPECT_EQ(render->drawList().custom.size(), 1u);
         ASSERT_EQ(corners.rgba.size(), perPixel.rgba.size());
         auto apart = [](const std::array<uint8_t, 4>& a, const std::array<uint8_t, 4>& b) {
@@ -332,13 +326,7 @@ TEST_P(MsaaFrameTest, BackgroundShowsWhereNothingElseIsDrawn) {
     for (int i = 0; i < 7; ++i) add(BuiltinMesh::Cube, block, {float(i) * 2 - 6, 1, 11}, {1.5f, 2, 1.5f});
     add(BuiltinMesh::Sphere, mat(ShaderKind::Standard, {0.3f, 0.5f, 0.9f}), {3, 7, 12}, Vector3(2));
 
-    auto frame = [&] {
-        Frames(1);
-        PixelImage img;
-        EXPECT_TRUE(render->renderer()->ReadPixels(img));
-        return img;
-    };
-    const PixelImage plain = frame();
+    const PixelImage plain = NextFrame();
     auto background = std::make_shared<Material>(ShaderKind::Background);
     background->SetColor("_TopColor", {0.56f, 0.77f, 0.99f});
     background->SetColor("_BottomColor", {0.88f, 0.46f, 0.29f});
@@ -350,11 +338,7 @@ TEST_P(MsaaFrameTest, BackgroundShowsWhereNothingElseIsDrawn) {
     };
     // The gradient's colour at (x, y), y from the top, as its program works it out: the colour
     // at the pixel's centre and the interleaved-gradient dither.
-    auto gradient = [&](int x, int y, int k) {
-        const float top[3] = {background->GetColor("_TopColor").r, background->GetColor("_TopColor").g,
-                              background->GetColor("_TopColor").b};
-        const float bottom[3] = {background->GetColor("_BottomColor").r, background->GetColor("_BottomColor").g,
-                                 background->GetColor("_BottomColor").b};
+    auto gradient = [&](const Vector3& top, const Vector3& bottom, int x, int y, int k) {
         const float fx = float(x) + 0.5f, fy = float(plain.height - 1 - y) + 0.5f;
         const float t = fy / float(plain.height);
         const float inner = fx * 0.06711056f + fy * 0.00583715f;
@@ -364,6 +348,7 @@ TEST_P(MsaaFrameTest, BackgroundShowsWhereNothingElseIsDrawn) {
     };
     auto check = [&](const PixelImage& shown) {
         ASSERT_EQ(shown.rgba.size(), plain.rgba.size());
+        const Vector3 top = Rgb(background->GetColor("_TopColor")), bottom = Rgb(background->GetColor("_BottomColor"));
         int sky = 0, kept = 0, worstSky = 0;
         for (int y = 0; y < shown.height; ++y)
             for (int x = 0; x < shown.width; ++x) {
@@ -383,7 +368,7 @@ TEST_P(MsaaFrameTest, BackgroundShowsWhereNothingElseIsDrawn) {
                 }
                 ++sky;
                 for (int k = 0; k < 3; ++k)
-                    worstSky = std::max(worstSky, int(std::ceil(std::fabs(float(shown.At(x, y)[k]) - gradient(x, y, k)) - 0.5f)));
+                    worstSky = std::max(worstSky, int(std::ceil(std::fabs(float(shown.At(x, y)[k]) - gradient(top, bottom, x, y, k)) - 0.5f)));
             }
         EXPECT_GT(sky, 20000);
         EXPECT_GT(kept, 60000);
@@ -391,13 +376,13 @@ TEST_P(MsaaFrameTest, BackgroundShowsWhereNothingElseIsDrawn) {
     };
     {
         SCOPED_TRACE("the background");
-        check(frame());
+        check(NextFrame());
     }
     background->SetColor("_TopColor", {0.2f, 0.1f, 0.4f});
     background->SetColor("_BottomColor", {0.1f, 0.7f, 0.3f});
     {
         SCOPED_TRACE("its colours changed");
-        check(frame());
+        check(NextFrame());
     }
 }
 
