@@ -19,8 +19,10 @@ void FinishBounds(MeshData& d) {
 }
 
 // Adds a grid quad (a, b, c, d clockwise seen from the front).
+// Both triangles end on `a`: drawn flat, a quad takes one colour (GL's flat values come from
+// a triangle's last corner).
 void AddQuad(MeshData& d, uint32_t a, uint32_t b, uint32_t c, uint32_t e) {
-    d.indices.insert(d.indices.end(), {a, b, c, a, c, e});
+    d.indices.insert(d.indices.end(), {b, c, a, c, e, a});
 }
 
 } // namespace

@@ -42,6 +42,16 @@ bool LitAtCorners(const MeshData& mesh, const InstanceData& d) {
     const Vector3 extents = mesh.bounds.Transformed(d.model).extents;
     return 2.f * std::max({extents.x, extents.y, extents.z}) <= kVertexLitSize;
 }
+// Of those, the ones at least 1 / kFaceLitAngle times their box's size away from `eye` are
+// drawn flat, one colour a face: across a face the view turns by kFaceLitAngle radians (2.3
+// degrees) at most, which moves its light by 2 steps of 255 at most.
+constexpr float kFaceLitAngle = 0.04f;
+bool LitByFaces(const MeshData& mesh, const InstanceData& d, const Vector3& eye) {
+    const Bounds b = mesh.bounds.Transformed(d.model);
+    const float size = 2.f * std::max({b.extents.x, b.extents.y, b.extents.z});
+    const float distance = glm::length(glm::max(glm::abs(eye - b.center) - b.extents, Vector3(0.f)));
+    return size <= kFaceLitAngle * distance; // false for NaN
+}
 
 } // namespace
 
@@ -75,6 +85,7 @@ void DrawList::Clear() {
     hasBackground = false;
     for (auto& b : opaque) b.clear();
     vertexLit.fill(0);
+    faceLit.fill(0);
     gridRuns.clear();
     detailRuns.clear();
     custom.clear();
@@ -238,6 +249,15 @@ void DrawList::Build(const Camera* camera, float aspect, float height) {
         }
         std::copy(largeScratch.begin(), largeScratch.end(), batch.begin() + static_cast<std::ptrdiff_t>(small));
         vertexLit[static_cast<size_t>(m)] = small;
+        // The small ones drawn flat first, each part near to far.
+        size_t flat = 0;
+        largeScratch.clear();
+        for (size_t i = 0; i < small; ++i) {
+            if (LitByFaces(mesh, batch[i], cameraPosition)) batch[flat++] = batch[i];
+            else largeScratch.push_back(batch[i]);
+        }
+        std::copy(largeScratch.begin(), largeScratch.end(), batch.begin() + static_cast<std::ptrdiff_t>(flat));
+        faceLit[static_cast<size_t>(m)] = flat;
         if (m != static_cast<int>(BuiltinMesh::Cube)) continue;
         // The large cubes by their grids, each grid's near to far.
         const auto large = batch.begin() + static_cast<std::ptrdiff_t>(small);
@@ -278,13 +298,13 @@ int DrawList::DrawCalls() const {
     int n = hasBackground ? 1 : 0;
     for (int m = 0; m < kBuiltinMeshCount; ++m) {
         const size_t whole = WholeCount(static_cast<BuiltinMesh>(m));
-        const size_t small = vertexLit[static_cast<size_t>(m)];
+        const size_t small = vertexLit[static_cast<size_t>(m)], flat = faceLit[static_cast<size_t>(m)];
         size_t large = whole > small ? 1 : 0;
         if (m == static_cast<int>(BuiltinMesh::Cube)) large = gridRuns.size();
         if (IsRound(static_cast<BuiltinMesh>(m)))
             large = static_cast<size_t>(std::count_if(detailRuns.begin(), detailRuns.end(),
                                                       [&](const DetailRun& r) { return r.mesh == static_cast<BuiltinMesh>(m); }));
-        n += (small > 0 ? 1 : 0) + static_cast<int>(large) + (whole < opaque[static_cast<size_t>(m)].size() ? 1 : 0);
+        n += (flat > 0 ? 1 : 0) + (small > flat ? 1 : 0) + static_cast<int>(large) + (whole < opaque[static_cast<size_t>(m)].size() ? 1 : 0);
     }
     n += shadows.empty() ? 0 : 1;
     n += particles.empty() ? 0 : 1;

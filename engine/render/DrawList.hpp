@@ -63,6 +63,9 @@ struct DrawList {
     // By BuiltinMesh: how many whole instances at the front of the batch are small faceted
     // objects, lit wholly at their corners (their own part of the batch, near to far).
     std::array<size_t, kBuiltinMeshCount> vertexLit{};
+    // By BuiltinMesh: how many of those, at the front, are far enough away for a colour a face
+    // (drawn flat; near to far among themselves, and the rest of the small ones after them).
+    std::array<size_t, kBuiltinMeshCount> faceLit{};
     // The large whole cubes, which follow the small ones in the cube batch, in runs of one grid:
     // each is drawn as a box whose faces are cut into cells (MakeBoxGrid(cells), see GridCells)
     // and lit at the cells' corners like the small ones. Runs are in order of their cells; each

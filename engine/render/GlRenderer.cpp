@@ -133,7 +133,7 @@ constexpr GLenum kFrameColorFormat = GL_RGBA8, kFrameColorLayout = GL_RGBA;
 
 struct GlRenderer::Impl {
     GlRendererOptions options;
-    GLuint meshProgram = 0, facetedProgram = 0, dissolveProgram = 0, vertexLitProgram = 0, spriteProgram = 0,
+    GLuint meshProgram = 0, facetedProgram = 0, dissolveProgram = 0, vertexLitProgram = 0, faceLitProgram = 0, spriteProgram = 0,
            backgroundProgram = 0, overlayProgram = 0, overlayPlainProgram = 0;
     GpuMesh meshes[kBuiltinMeshCount];
     GpuMesh coarse[kBuiltinMeshCount][kRoundDetailLevels - 1]; // the round meshes' coarser levels
@@ -146,7 +146,7 @@ struct GlRenderer::Impl {
     // Framebuffers: multisampled target (when msaa > 0) and the resolved image.
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
     GLuint fbo = 0, color = 0, depth = 0;
-    GLint twoSidedLocation[4] = {-1, -1, -1, -1}; // "uTwoSided" of the mesh, dissolve, faceted and vertex-lit programs
+    GLint twoSidedLocation[5] = {-1, -1, -1, -1, -1}; // "uTwoSided" of the mesh, dissolve, faceted, vertex-lit and face-lit programs
     int fbWidth = 0, fbHeight = 0;
     int samples = 0;
     bool resolved = true; // whether `fbo` holds the last frame (multisampled frames are resolved on demand)
@@ -182,7 +182,7 @@ struct GlRenderer::Impl {
         glDeleteBuffers(1, &overlayVbo);
         glDeleteTextures(1, &whiteTexture);
         DeleteTargets();
-        for (GLuint p : {meshProgram, facetedProgram, dissolveProgram, vertexLitProgram, spriteProgram, backgroundProgram,
+        for (GLuint p : {meshProgram, facetedProgram, dissolveProgram, vertexLitProgram, faceLitProgram, spriteProgram, backgroundProgram,
                          overlayProgram, overlayPlainProgram})
             glDeleteProgram(p);
     }
@@ -442,7 +442,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, const GlRendererO
     if (!(g.meshProgram = Link({light, kLightFace, kMeshVertex}, {light, kLightFace, kLightViewTerms, kLightView, kMeshLighting, kMeshFragment}, error)) ||
         !(g.dissolveProgram = Link({light, kLightFace, kMeshVertex}, {light, kLightFace, kLightViewTerms, kLightView, kMeshLighting, kDissolveFragment}, error)) ||
         !(g.facetedProgram = Link({kFaceted, light, kLightFace, kMeshVertex}, {light, kLightFace, kLightViewTerms, kLightView, kFacetedFragment}, error)) ||
-        !(g.vertexLitProgram = Link({kVertexLit, light, kLightFace, kLightViewTerms, kMeshVertex}, {kVertexLitFragment}, error)) ||
+        !(g.vertexLitProgram = Link({kVertexLit, light, kLightFace, kLightViewTerms, kMeshVertex}, {kVertexLit, kVertexLitFragment}, error)) ||
+        !(g.faceLitProgram = Link({kFaceLit, light, kLightFace, kLightViewTerms, kMeshVertex}, {kFaceLit, kVertexLitFragment}, error)) ||
         !(g.spriteProgram = Link({kSpriteVertex}, {kSpriteFragment}, error)) ||
         !(g.backgroundProgram = Link({kBackgroundVertex}, {kBackgroundFragment}, error)) ||
         !(g.overlayProgram = Link({kOverlayVertex}, {kOverlayFragment}, error)) ||
@@ -452,6 +453,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, const GlRendererO
     g.twoSidedLocation[1] = glGetUniformLocation(g.dissolveProgram, "uTwoSided");
     g.twoSidedLocation[2] = glGetUniformLocation(g.facetedProgram, "uTwoSided");
     g.twoSidedLocation[3] = glGetUniformLocation(g.vertexLitProgram, "uTwoSided");
+    g.twoSidedLocation[4] = glGetUniformLocation(g.faceLitProgram, "uTwoSided");
     g.UploadMeshes();
     glGenVertexArrays(1, &g.emptyVao);
     glGenVertexArrays(1, &g.overlayVao);
@@ -507,7 +509,7 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW); // our meshes wind clockwise seen from the front
-        for (GLuint p : {g.vertexLitProgram, g.dissolveProgram, g.facetedProgram, g.meshProgram}) {
+        for (GLuint p : {g.faceLitProgram, g.vertexLitProgram, g.dissolveProgram, g.facetedProgram, g.meshProgram}) {
             glUseProgram(p);
             glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
             glUniform3fv(glGetUniformLocation(p, "uCameraPos"), 1, &list.cameraPosition[0]);
@@ -516,12 +518,12 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
         glDisable(GL_BLEND);
         // Whole objects first, each mesh's batch near to far (faceted meshes with the programs
         // that take their faces' light from the vertex shader: wholly for the small ones the
-        // draw list puts first and for the large cubes, cut into cells of their size; the view's
-        // terms per pixel for the other large ones, planes and quads); then the dissolving
-        // ones (kept at the end of their batch by the draw list), whose program may discard and
-        // so shades before the depth test.
+        // draw list puts first, flat for the far ones among them, and for the large cubes, cut
+        // into cells of their size; the view's terms per pixel for the other large ones, planes
+        // and quads); then the dissolving ones (kept at the end of their batch by the draw
+        // list), whose program may discard and so shades before the depth test.
         GLuint bound = 0;
-        const GLuint programs[4] = {g.meshProgram, g.dissolveProgram, g.facetedProgram, g.vertexLitProgram};
+        const GLuint programs[5] = {g.meshProgram, g.dissolveProgram, g.facetedProgram, g.vertexLitProgram, g.faceLitProgram};
         auto draw = [&](int m, int program, size_t begin, size_t end, int detail = 0) {
             if (end <= begin) return;
             const GLuint p = programs[program];
@@ -541,8 +543,9 @@ void GlRenderer::DrawFrame(const DrawList& list, const std::vector<OverlayQuad>&
         };
         for (int m = 0; m < kBuiltinMeshCount; ++m) {
             const size_t whole = list.WholeCount(static_cast<BuiltinMesh>(m));
-            const size_t small = list.vertexLit[static_cast<size_t>(m)];
-            draw(m, 3, 0, small);
+            const size_t small = list.vertexLit[static_cast<size_t>(m)], flat = list.faceLit[static_cast<size_t>(m)];
+            draw(m, 4, 0, flat);
+            draw(m, 3, flat, small);
             if (IsRound(static_cast<BuiltinMesh>(m))) { // by level of detail
                 for (const DrawList::DetailRun& run : list.detailRuns)
                     if (run.mesh == static_cast<BuiltinMesh>(m)) draw(m, 0, run.begin, run.end, run.detail);

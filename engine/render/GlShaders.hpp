@@ -61,7 +61,7 @@ uniform vec3 uCameraPos;
 uniform bool uTwoSided; // flat meshes seen from both sides: light the side facing the camera
 out vec3 vView;
 #ifdef VERTEX_LIT
-out vec4 vLit; // the whole light, in display colour, and the alpha
+VERTEX_LIT_INTERPOLATION out vec4 vLit; // the whole light, in display colour, and the alpha
 #elif defined(FACETED)
 flat out vec3 vFaceNormal;
 flat out vec4 vFaceLit;   // the colour lit by ShadeFace (as is when unlit), and its alpha
@@ -182,9 +182,12 @@ void main() {
 // view turns by a few degrees at most, so the view's terms are worked out at the corners too
 // and the whole light comes interpolated, in display colour. The picture is the one
 // kFacetedFragment draws to within a few steps of 255 where a highlight peaks inside a face.
-inline constexpr const char* kVertexLit = "#define VERTEX_LIT 1\n";
+inline constexpr const char* kVertexLit = "#define VERTEX_LIT 1\n#define VERTEX_LIT_INTERPOLATION smooth\n";
+// The same light, flat: each triangle takes the colour of its last corner, which is the same
+// corner for both triangles of a face (AddQuad), so a face is drawn in one colour.
+inline constexpr const char* kFaceLit = "#define VERTEX_LIT 1\n#define VERTEX_LIT_INTERPOLATION flat\n";
 inline constexpr const char* kVertexLitFragment = R"(
-in vec4 vLit;
+VERTEX_LIT_INTERPOLATION in vec4 vLit;
 out vec4 oColor;
 void main() {
     oColor = vLit;

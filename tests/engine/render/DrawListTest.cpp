@@ -10,6 +10,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <vector>
@@ -50,9 +51,13 @@ TEST_F(DrawListTest, ManyObjectsSharingAMeshAreOneDraw) {
     EXPECT_EQ(list.opaque[int(BuiltinMesh::Cube)].size(), 500u);
     EXPECT_EQ(list.opaque[int(BuiltinMesh::Capsule)].size(), 4u);
     EXPECT_EQ(list.shadows.size(), 4u);
-    // background + cubes + capsules + shadows
-    EXPECT_EQ(render->stats().drawCalls, 4);
-    EXPECT_FLOAT_EQ(list.opaque[int(BuiltinMesh::Cube)][1].params.x, 1.f);
+    // background + cubes (the far ones drawn flat, the near ones) + capsules + shadows
+    EXPECT_GT(list.faceLit[int(BuiltinMesh::Cube)], 0u);
+    EXPECT_LT(list.faceLit[int(BuiltinMesh::Cube)], 500u);
+    EXPECT_EQ(render->stats().drawCalls, 5);
+    EXPECT_EQ(std::count_if(list.opaque[int(BuiltinMesh::Cube)].begin(), list.opaque[int(BuiltinMesh::Cube)].end(),
+                            [](const InstanceData& d) { return d.params.x == 1.f; }),
+              250);
 }
 
 TEST_F(DrawListTest, SeeThroughSortedFarToNearAndDissolvedRocksSkipped) {
@@ -100,6 +105,29 @@ TEST_F(DrawListTest, GroundUnderEverythingIsDrawnAfterWhatStandsOnIt) {
     EXPECT_FLOAT_EQ(cubes[2].model[3].z, 8.f);
     EXPECT_FLOAT_EQ(cubes[3].model[3].x, 0.f);
     EXPECT_FLOAT_EQ(cubes[3].model[0].x, 20.f); // the ground, last
+}
+
+// Small faceted objects far enough away (25 times their box's size, at a 2.5-unit box's
+// distance from the camera) are drawn flat: they come first among the small ones, and each
+// part is near to far.
+TEST_F(DrawListTest, FarSmallFacetedObjectsComeFirstToBeDrawnFlat) {
+    Camera::main()->transform()->SetPosition({0, 0, -10});
+    Add(BuiltinMesh::Cube, ShaderKind::Block, {0, 0, 40});                                            // flat
+    Add(BuiltinMesh::Cube, ShaderKind::Block, {0, 0, 5});                                             // near
+    Add(BuiltinMesh::Cube, ShaderKind::Block, {0, 0, 20});                                            // flat: 29.5 away
+    Add(BuiltinMesh::Cube, ShaderKind::Block, {0, 0, 2});                                             // near
+    Add(BuiltinMesh::Cube, ShaderKind::Block, {0, 0, 30})->transform()->SetLocalScale(Vector3(2));   // 2 across, 39 away
+    Add(BuiltinMesh::Cube, ShaderKind::Block, {0, 0, 50})->transform()->SetLocalScale(Vector3(2));   // 2 across, 59 away: flat
+    Add(BuiltinMesh::Cube, ShaderKind::Standard, {0, -2, 0})->transform()->SetLocalScale({30, 0.5f, 20}); // a floor
+    Frames(1);
+    const DrawList& list = render->drawList();
+    const auto& cubes = list.opaque[int(BuiltinMesh::Cube)];
+    ASSERT_EQ(cubes.size(), 7u);
+    EXPECT_EQ(list.faceLit[int(BuiltinMesh::Cube)], 3u);
+    EXPECT_EQ(list.vertexLit[int(BuiltinMesh::Cube)], 6u);
+    const float order[] = {20, 40, 50, 2, 5, 30, 0};
+    for (size_t i = 0; i < cubes.size(); ++i) EXPECT_FLOAT_EQ(cubes[i].model[3].z, order[i]) << i;
+    EXPECT_EQ(render->stats().drawCalls, 3); // flat, the other small ones, the floor's grid
 }
 
 // Small objects with a faceted mesh (at most 2.5 units across their box) are lit at their

@@ -149,18 +149,24 @@ TEST_F(ScreenshotTest, FrameFromKeptListsMatchesAFreshlyGatheredFrame) {
 }
 
 // Boxes are lit at corners: small ones at their own, large ones at the corners of the cells
-// their faces are cut into. Close up, where the view turns most across a face or a cell, each
-// looks as the same box lit per pixel does (the same mesh made by code, which the renderer
-// lights per pixel), to within 2 steps of 255.
+// their faces are cut into; small ones far enough away are drawn flat, a colour a face. Close
+// up, where the view turns most across a face or a cell (for the flat ones: at the nearest they
+// are drawn flat, through a long lens to fill the frame), each looks as the same box lit per
+// pixel does (the same mesh made by code, which the renderer lights per pixel), to within 2
+// steps of 255.
 TEST_F(ScreenshotTest, BoxesLitAtCornersLookAsTheyDoLitPerPixel) {
     if (!StartGl(270, 480)) GTEST_SKIP() << "no OpenGL 3.3 context can be had here: " << startError;
     struct Case {
         const char* name;
         Vector3 scale, eye, target;
+        float fieldOfView = 60.f;
+        bool flat = false;
     };
-    // Lit at only its eight corners, the floor would be 26 steps off and the wall 9.
+    // Lit at only its eight corners, the floor would be 26 steps off and the wall 9; drawn
+    // flat, the small cube up close would be 14 off.
     const Case cases[] = {
         {"a small cube", Vector3(2.4f), {3, 4, -4}, {0, 0, 0}},
+        {"a small cube drawn flat", Vector3(2.4f), Vector3(30, 40, -40) * 1.01f, {0, 0, 0}, 6.f, true},
         {"a floor", {30, 0.5f, 30}, {1, 5, -9}, {0, 0, 2}},
         {"a wall", {24, 6, 1}, {-6, 4, -9}, {2, 2, 0}},
         {"a floor seen from afar, in cells of 10", {80, 0.5f, 80}, {0, 24, -30}, {0, 0, 10}},
@@ -173,6 +179,7 @@ TEST_F(ScreenshotTest, BoxesLitAtCornersLookAsTheyDoLitPerPixel) {
         cam->AddComponent<Camera>();
         cam->transform()->SetPosition(c.eye);
         cam->transform()->LookAt(c.target);
+        cam->GetComponent<Camera>()->fieldOfView = c.fieldOfView;
         auto mat = std::make_shared<Material>(ShaderKind::Standard);
         mat->SetColor({0.9f, 0.5f, 0.2f});
         auto* box = GameObject::Create("Box");
@@ -180,6 +187,7 @@ TEST_F(ScreenshotTest, BoxesLitAtCornersLookAsTheyDoLitPerPixel) {
         box->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
         const PixelImage corners = NextFrame();
         EXPECT_EQ(render->drawList().custom.size(), 0u);
+        EXPECT_EQ(render->drawList().faceLit[int(BuiltinMesh::Cube)], c.flat ? 1u : 0u);
         auto made = std::make_shared<Mesh>();
         made->SetData(GetBuiltinMesh(BuiltinMesh::Cube));
         box->AddComponent<MeshFilter>()->mesh = made;
