@@ -33,7 +33,8 @@ protected:
     }
 };
 
-TEST_F(DrawListTest, ManyObjectsSharingAMeshAreOneDraw) {
+// 500 blocks are one draw for each program that lights them (the far ones flat, the near ones).
+TEST_F(DrawListTest, ManyObjectsSharingAMeshAreOneDrawAProgram) {
     auto shared = std::make_shared<Material>(ShaderKind::Block);
     for (int i = 0; i < 500; ++i) {
         auto* r = Add(BuiltinMesh::Cube, ShaderKind::Block, {float(i % 25), float(i / 25), 0});
