@@ -34,23 +34,22 @@ const std::vector<const Component*>& PoseChainOf(const Renderer& r) {
     }
     return chain.posers;
 }
-// Whether an instance of a faceted `mesh` is lit wholly at its corners: its box is at most
-// kVertexLitSize across, so the view turns by a few degrees at most over one of its faces.
-// Larger boxes are cut into cells of at most that size (GridCells), lit at their corners.
+// How an instance of a faceted `mesh` is lit, from its box seen from `eye`:
+//  - wholly at its corners (VertexLit) when its box is at most kVertexLitSize across, so the
+//    view turns by a few degrees at most over one of its faces; larger boxes (Large) are cut
+//    into cells of at most that size (GridCells), lit at their corners;
+//  - of those, flat, one colour a face (FaceLit), when it is at least 1 / kFaceLitAngle times
+//    its box's size away: across a face the view turns by kFaceLitAngle radians (2.3 degrees)
+//    at most, which moves its light by 2 steps of 255 at most.
 constexpr float kVertexLitSize = 2.5f;
-bool LitAtCorners(const MeshData& mesh, const InstanceData& d) {
-    const Vector3 extents = mesh.bounds.Transformed(d.model).extents;
-    return 2.f * std::max({extents.x, extents.y, extents.z}) <= kVertexLitSize;
-}
-// Of those, the ones at least 1 / kFaceLitAngle times their box's size away from `eye` are
-// drawn flat, one colour a face: across a face the view turns by kFaceLitAngle radians (2.3
-// degrees) at most, which moves its light by 2 steps of 255 at most.
 constexpr float kFaceLitAngle = 0.04f;
-bool LitByFaces(const MeshData& mesh, const InstanceData& d, const Vector3& eye) {
+enum class FacetedLight { FaceLit, VertexLit, Large };
+FacetedLight LightOf(const MeshData& mesh, const InstanceData& d, const Vector3& eye) {
     const Bounds b = mesh.bounds.Transformed(d.model);
     const float size = 2.f * std::max({b.extents.x, b.extents.y, b.extents.z});
+    if (!(size <= kVertexLitSize)) return FacetedLight::Large;
     const float distance = glm::length(glm::max(glm::abs(eye - b.center) - b.extents, Vector3(0.f)));
-    return size <= kFaceLitAngle * distance; // false for NaN
+    return size <= kFaceLitAngle * distance ? FacetedLight::FaceLit : FacetedLight::VertexLit; // NaN: VertexLit
 }
 
 } // namespace
@@ -241,23 +240,22 @@ void DrawList::Build(const Camera* camera, float aspect, float height) {
         }
         if (!mesh.faceted) continue;
         const size_t whole = WholeCount(static_cast<BuiltinMesh>(m));
-        size_t small = 0;
+        // Flat ones, the other small ones, the large ones: each part near to far.
+        size_t flat = 0;
+        smallScratch.clear();
         largeScratch.clear();
         for (size_t i = 0; i < whole; ++i) {
-            if (LitAtCorners(mesh, batch[i])) batch[small++] = batch[i];
-            else largeScratch.push_back(batch[i]);
+            switch (LightOf(mesh, batch[i], cameraPosition)) {
+            case FacetedLight::FaceLit: batch[flat++] = batch[i]; break;
+            case FacetedLight::VertexLit: smallScratch.push_back(batch[i]); break;
+            case FacetedLight::Large: largeScratch.push_back(batch[i]); break;
+            }
         }
-        std::copy(largeScratch.begin(), largeScratch.end(), batch.begin() + static_cast<std::ptrdiff_t>(small));
-        vertexLit[static_cast<size_t>(m)] = small;
-        // The small ones drawn flat first, each part near to far.
-        size_t flat = 0;
-        largeScratch.clear();
-        for (size_t i = 0; i < small; ++i) {
-            if (LitByFaces(mesh, batch[i], cameraPosition)) batch[flat++] = batch[i];
-            else largeScratch.push_back(batch[i]);
-        }
-        std::copy(largeScratch.begin(), largeScratch.end(), batch.begin() + static_cast<std::ptrdiff_t>(flat));
+        const auto rest = std::copy(smallScratch.begin(), smallScratch.end(), batch.begin() + static_cast<std::ptrdiff_t>(flat));
+        std::copy(largeScratch.begin(), largeScratch.end(), rest);
+        const size_t small = flat + smallScratch.size();
         faceLit[static_cast<size_t>(m)] = flat;
+        vertexLit[static_cast<size_t>(m)] = small;
         if (m != static_cast<int>(BuiltinMesh::Cube)) continue;
         // The large cubes by their grids, each grid's near to far.
         const auto large = batch.begin() + static_cast<std::ptrdiff_t>(small);

@@ -100,7 +100,8 @@ struct DrawList {
     // How many of `mesh`'s opaque instances are whole (not dissolving): the front of its batch.
     size_t WholeCount(BuiltinMesh mesh) const;
 
-    std::vector<InstanceData> largeScratch; // the partition's buffer, kept between builds
+    std::vector<InstanceData> largeScratch; // the partition's buffers, kept between builds
+    std::vector<InstanceData> smallScratch;
     std::vector<uint8_t> detailScratch;     // each round copy's level, kept between builds
 
     // The level of detail of a copy of round `mesh` (RoundDetail of its radius on screen, at the
